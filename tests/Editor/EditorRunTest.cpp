@@ -717,6 +717,8 @@ TEST_F(EditorRunTest, TheBuiltProgramPastesWhatOtherProgramsCopiedAndDoesNotWait
         GTEST_SKIP() << "Xvfb, xclip or xdotool is not installed";
     StartApp();
     const Point newButton = LocateLayoutList().buttons.at(CDialogWINT::kNew);
+    int16_t editLeft = 0;
+    const Point pasteRow = inside(pullDown("Edit", &editLeft).items.at(4)); // Edit > Paste
     StopApp();
     XvfbServer server;
     ASSERT_TRUE(server.Running() && server.PutOnClipboard("UTF8_STRING", {'P', 'a', 's', 't', 'e', 'd'}));
@@ -740,8 +742,9 @@ TEST_F(EditorRunTest, TheBuiltProgramPastesWhatOtherProgramsCopiedAndDoesNotWait
     std::vector<uint8_t> noise(200000);
     for (size_t i = 0; i < noise.size(); ++i)
         noise[i] = uint8_t(i * 2654435761u >> 13);
-    ClipboardOwner slow(server.Display(), {{"UTF8_STRING", {'S', 'l', 'o', 'w'}}, {"image/png", noise}},
-                        {3, std::chrono::milliseconds(600)});
+    auto slow = std::make_unique<ClipboardOwner>(
+        server.Display(), std::vector<ClipboardOwner::Offer>{{"UTF8_STRING", {'S', 'l', 'o', 'w'}}, {"image/png", noise}},
+        ClipboardOwner::Pace{3, std::chrono::milliseconds(600)});
     program = std::make_unique<BuiltProgram>(server, path);
     ASSERT_TRUE(program->Logged("WINT [a.rsrc]")) << program->run->Output();
     program->Click(newButton);
@@ -751,7 +754,41 @@ TEST_F(EditorRunTest, TheBuiltProgramPastesWhatOtherProgramsCopiedAndDoesNotWait
     ASSERT_TRUE(program->Logged("clipboard\tpublic.utf8-plain-text\tpublic.png?"));
     ASSERT_TRUE(program->Saves(path, "key ctrl+v Return ctrl+s"));
     EXPECT_EQ("Slow", layoutsIn(path)[301].first);
-    EXPECT_EQ(1, slow.served) << "the image is still on its way";
+    EXPECT_EQ(1, slow->served) << "the image is still on its way";
+    EXPECT_TRUE(program->EndsOnSigterm());
+    slow.reset(); // its transfer to a reader gone
+
+    // A paste made while another program's copy is on its way waits for its text: Ctrl+V, then
+    // the wait, which closes by itself once the text came, pasting it. Paste stays enabled in the
+    // Edit menu meanwhile, and the wait for an owner that never sends closes alone on Escape.
+    auto newLayout = [&](const std::string& id, const std::string& name) {
+        program = std::make_unique<BuiltProgram>(server, path);
+        ASSERT_TRUE(program->Logged("WINT [a.rsrc]")) << program->run->Output();
+        program->Click(newButton);
+        program->Xdotool("key --delay 20 --repeat 8 BackSpace type " + id);
+        program->Xdotool("key Tab key --delay 20 --repeat 12 BackSpace type " + name);
+    };
+    newLayout("302", "a");
+    ClipboardOwner late(server.Display(), {{"UTF8_STRING", {'L', 'a', 't', 'e'}}}, {1, std::chrono::hours(1)});
+    ASSERT_TRUE(program->Logged("clipboard\tpublic.utf8-plain-text?"));
+    program->Xdotool("key ctrl+v");
+    ASSERT_TRUE(program->Logged("Waiting for the text from the clipboard..."));
+    late.hurry = true;
+    ASSERT_TRUE(program->Logged("closed\tClipboard"));
+    ASSERT_TRUE(program->Saves(path, "key Return ctrl+s"));
+    EXPECT_EQ("aLate", layoutsIn(path)[302].first);
+    EXPECT_TRUE(program->EndsOnSigterm());
+    ClipboardOwner mute(server.Display(), {{"UTF8_STRING", {'N', 'o'}, ClipboardOwner::Answer::kIgnore}});
+    newLayout("303", "Kept");
+    ASSERT_TRUE(program->Logged("clipboard\tpublic.utf8-plain-text?"));
+    program->Xdotool("search --sync --name quillform mousemove --sync --window %1 " + std::to_string(editLeft + 4) +
+                     " 5 mousedown 1 mousemove --sync --window %1 " + std::to_string(pasteRow.h) + " " +
+                     std::to_string(pasteRow.v) + " mouseup 1");
+    ASSERT_TRUE(program->Logged("Waiting for the text from the clipboard..."));
+    program->Xdotool("key Escape");
+    ASSERT_TRUE(program->Logged("closed\tClipboard"));
+    ASSERT_TRUE(program->Saves(path, "key Return ctrl+s"));
+    EXPECT_EQ("Kept", layoutsIn(path)[303].first);
     EXPECT_TRUE(program->EndsOnSigterm());
 }
 

@@ -460,9 +460,17 @@ bool EditText::pasteCandidate(FWDynamicString& candidate, int32_t& caret) const
 
 bool EditText::PasteEvent(FWEvent&)
 {
-    // A copy another program just made pastes once its text came, not the copy before it.
+    // A copy another program just made pastes once its text came, not the copy before it, where
+    // the selection was: the wait's window, once closed, gives the field back its activation,
+    // which selects all.
+    if (mPET == nullptr)
+        return true;
+    const int32_t start = mPET->SelStart();
+    const int32_t end = mPET->SelEnd();
     if (!FWClipboard::Instance()->WaitForPlatformText())
         return true;
+    if (mPET->SelStart() != start || mPET->SelEnd() != end)
+        SelectRange(start, end);
     auto* clip = static_cast<FWClipboardText*>(FWClipboard::Instance()->GetClipData(&typeid(FWClipboardText)));
     if (clip == nullptr || clip->Text().GetCurrLength() == 0)
         return true;
@@ -507,9 +515,10 @@ bool EditText::CanClear()
 
 bool EditText::CanPaste()
 {
+    // Text still on its way can be pasted: the paste waits for it.
     FWDynamicString candidate;
     int32_t caret = 0;
-    return pasteCandidate(candidate, caret);
+    return (mPET != nullptr && FWClipboard::Instance()->PlatformTextComing()) || pasteCandidate(candidate, caret);
 }
 
 bool EditText::CanSelectAll()

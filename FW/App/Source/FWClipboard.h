@@ -37,6 +37,8 @@ public:
     bool WaitForPlatformImage();
     // The same for the text another program copied, before a paste.
     bool WaitForPlatformText();
+    // Whether that text is still on its way, with no text copied inside the program since.
+    bool PlatformTextComing() const;
     // Whether no image is held because the last one another program copied was refused for its
     // size (a side beyond 32767 pixels).
     bool ImageTooLarge() const;

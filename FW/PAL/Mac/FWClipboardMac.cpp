@@ -350,10 +350,16 @@ bool FWClipboard::WaitForPlatformImage()
            waitForPart(kUTTypeTIFF, "Waiting for the image from the clipboard...");
 }
 
+bool FWClipboard::PlatformTextComing() const
+{
+    // A text held was copied after the copy on its way (a new copy empties the clipboard): it is
+    // the one to paste.
+    return !HasClipData(&typeid(FWClipboardText)) && partComing(kUTTypeUTF8PlainText);
+}
+
 bool FWClipboard::WaitForPlatformText()
 {
-    return !partComing(kUTTypeUTF8PlainText) ||
-           waitForPart(kUTTypeUTF8PlainText, "Waiting for the text from the clipboard...");
+    return !PlatformTextComing() || waitForPart(kUTTypeUTF8PlainText, "Waiting for the text from the clipboard...");
 }
 
 bool FWClipboard::ImageTooLarge() const
