@@ -521,6 +521,16 @@ bool CDataPTKC::WriteAll(EditWindow* window)
     return WritePTKC(window) && WritePICT(window) && WriteQZMP(window);
 }
 
+std::vector<std::pair<uint32_t, int32_t>> CDataPTKC::ResourcesToWrite() const
+{
+    std::vector<std::pair<uint32_t, int32_t>> written{{kPTKC, kPTKCID}};
+    if (mNewImage != nullptr)
+        written.emplace_back(kPICT, kPICTID);
+    if (mMultiThread != mSavedMultiThread)
+        written.emplace_back(kQZMP, kQZMPID);
+    return written;
+}
+
 bool CDataPTKC::ReadPTKC(EditWindow* window, std::vector<CItemPTKC>& records)
 {
     records.clear();

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class EditWindow;
@@ -59,6 +60,9 @@ public:
     // names, then 'PTKC', 'PICT' and 'QZMP' are written. False at the first write that fails
     // (those written before stay written); the error is in CResMap::errCode.
     bool WriteAll(EditWindow* window);
+    // The resources WriteAll writes, as (type, id): 'PTKC', and 'PICT' with a pasted image and
+    // 'QZMP' with a changed flag.
+    std::vector<std::pair<uint32_t, int32_t>> ResourcesToWrite() const;
     bool WritePTKC(EditWindow* window);
     bool WritePICT(EditWindow* window);
     bool WriteQZMP(EditWindow* window);

@@ -31,11 +31,12 @@ std::string format(const char* pattern, int32_t number)
     return text;
 }
 
-// The id proposed for a new layout: the map's next id when the dialog takes it, else the lowest
-// id the dialog takes that no layout has (the map's next id may lie below 1, above a -1 layout).
-int32_t proposedNewID(const CResMap& map)
+// The id proposed for a new or duplicated layout: the map's next id when the dialog takes it, else
+// the lowest id the dialog takes that no layout has (the map's next id may lie below 1, above a -1
+// layout).
+int32_t proposedID(const CResMap& map, int32_t start)
 {
-    const int32_t next = map.NextID(kShaderLayoutID);
+    const int32_t next = map.NextID(start);
     if (next >= kLowestID && next <= kHighestID)
         return next;
     int32_t free = kLowestID;
@@ -212,7 +213,7 @@ bool CDialogWINT::AskAttributes(int32_t& id, FWStr<255>& name, const char* title
 
 void CDialogWINT::DoNew()
 {
-    int32_t id = proposedNewID(mDocument->ResMap());
+    int32_t id = proposedID(mDocument->ResMap(), kShaderLayoutID);
     FWStr<255> name("Interface");
     if (!AskAttributes(id, name, "New WINT Attributes"))
         return;
@@ -242,7 +243,7 @@ void CDialogWINT::DoDuplicate()
     if (!selected)
         return;
     const int32_t source = *selected;
-    int32_t id = mDocument->ResMap().NextID(source);
+    int32_t id = proposedID(mDocument->ResMap(), source);
     FWStr<255> name((mDocument->ResMap().Name(source) + " copy").c_str());
     if (!AskAttributes(id, name, format("Duplicate WINT %d", source).c_str()))
         return;

@@ -310,6 +310,21 @@ bool CQF_Document::RemoveWINT(const std::vector<int32_t>& ids)
     return removed.size() == ids.size();
 }
 
+bool CQF_Document::CanReplace(const std::vector<std::pair<uint32_t, int32_t>>& resources)
+{
+    OpenedFile file(*this, false);
+    if (!file.IsOpen())
+        return false;
+    for (const auto& [type, id] : resources) {
+        Handle stored = Get1Resource(ResType(type), SInt16(id));
+        if (stored != nullptr && (GetResAttrs(stored) & resProtected) != 0) {
+            CResMap::errCode = rmvResFailed;
+            return false;
+        }
+    }
+    return true;
+}
+
 bool CQF_Document::SaveResource(uint32_t type, int32_t id, const unsigned char* name, Handle data)
 {
     OpenedFile file(*this, true);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class EditWindow;
@@ -56,6 +57,10 @@ public:
     // Removes the layouts of the ids found in both the map and the file; true when every id was
     // removed and the file written.
     bool RemoveWINT(const std::vector<int32_t>& ids);
+    // Whether a save may replace or remove the resources (type, id) of this file: none of those
+    // stored is protected. A protected one answers false with the code its removal would leave
+    // (rmvResFailed), so that a save of several resources is refused before any is written.
+    bool CanReplace(const std::vector<std::pair<uint32_t, int32_t>>& resources);
     // Replaces or adds a resource of this file (name: a length-prefixed string).
     bool SaveResource(uint32_t type, int32_t id, const unsigned char* name, Handle data);
     bool SaveResource(uint32_t type, int32_t id, const unsigned char* name, const void* data, uint32_t size);

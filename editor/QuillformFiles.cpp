@@ -186,12 +186,24 @@ bool QuillformApp::SaveEditWindow(EditWindow& window)
         ErrorMessage("Unknown error. Can't save window");
         return false;
     }
+    // The shader interface goes with its layout. A resource the save may not replace refuses it
+    // before anything is written; a later failure leaves the layout changed.
+    CDataPTKC* shader = window.GetShaderData();
+    std::vector<std::pair<uint32_t, int32_t>> written{{FOUR_CHAR_CODE("WINT"), id}};
+    if (shader != nullptr) {
+        const auto more = shader->ResourcesToWrite();
+        written.insert(written.end(), more.begin(), more.end());
+    }
+    if (!document->CanReplace(written)) {
+        DisposeHandle(layout);
+        ShowResError();
+        return false;
+    }
     if (!document->SaveWINT(layout, id)) {
         ShowResError();
         return false;
     }
-    // The shader interface goes with its layout; when it fails, the layout stays changed.
-    if (CDataPTKC* shader = window.GetShaderData(); shader != nullptr && !shader->WriteAll(&window)) {
+    if (shader != nullptr && !shader->WriteAll(&window)) {
         ShowResError();
         return false;
     }

@@ -191,6 +191,14 @@ OSErr copyContents(int from, int to)
 
 } // namespace
 
+OSErr HostKeepPermissions(int fd, const struct stat& replaced)
+{
+    if (fchmod(fd, replaced.st_mode & 07777) != 0)
+        return HostOSErrFromErrno(errno);
+    (void)!fchown(fd, replaced.st_uid, replaced.st_gid); // a courtesy that only some users are allowed
+    return noErr;
+}
+
 HostReplacementFile::HostReplacementFile(std::string target) : mTarget(std::move(target)) {}
 
 HostReplacementFile::~HostReplacementFile()
@@ -284,12 +292,10 @@ OSErr HostReplacementFile::copyToNamed()
     const int unnamed = std::exchange(mFd, -1);
     mUnnamed = false;
     OSErr err = openNamed(HostFolderOfPath(mTarget), info.st_mode & 07777);
-    if (err == noErr && fchmod(mFd, info.st_mode & 07777) != 0)
-        err = HostOSErrFromErrno(errno);
-    if (err == noErr) {
-        (void)!fchown(mFd, info.st_uid, info.st_gid); // a courtesy that only some users are allowed
+    if (err == noErr)
+        err = HostKeepPermissions(mFd, info);
+    if (err == noErr)
         err = copyContents(unnamed, mFd);
-    }
     close(unnamed);
     return err;
 }

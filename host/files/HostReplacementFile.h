@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 class HostReplacementFile {
@@ -58,6 +59,11 @@ private:
     bool mCommitted = false;
     int mNoted = -1; // the slot holding mTempPath for HostRemoveUnfinishedSaves
 };
+
+// Gives the new file of a save (open as fd) the permission bits of the file it replaces, and that
+// file's owner and group where this user may (only some users may give them): what the target
+// allowed stays as it was. Answers why not when the bits cannot be set.
+OSErr HostKeepPermissions(int fd, const struct stat& replaced);
 
 // Removes the files of the saves now being written, for a program about to end in the middle of
 // them. Async-signal-safe: the end signals' handler calls it; other threads may call it too.

@@ -653,12 +653,8 @@ OSErr replaceFile(ResourceFile& file, const std::vector<uint8_t>& bytes)
     if (err == noErr)
         err = replacement.Write(bytes.data(), bytes.size());
     struct stat old;
-    if (err == noErr && fstat(file.fd, &old) == 0) {
-        if (fchmod(replacement.Descriptor(), old.st_mode & 07777) != 0)
-            err = HostOSErrFromErrno(errno);
-        else if (fchown(replacement.Descriptor(), old.st_uid, old.st_gid) != 0)
-            (void)0; // keeping the group is a courtesy; only the owner may give it
-    }
+    if (err == noErr && fstat(file.fd, &old) == 0)
+        err = HostKeepPermissions(replacement.Descriptor(), old);
     if (err == noErr)
         err = replacement.Commit();
     if (err != noErr)

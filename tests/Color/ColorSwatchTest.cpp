@@ -119,7 +119,7 @@ extern "C" int rename(const char* from, const char* to) noexcept
     return int(syscall(SYS_renameat, AT_FDCWD, from, AT_FDCWD, to));
 }
 
-TEST(ColorSwatch, AnEndSignalDuringASwatchSaveLeavesTheOldFileAlone)
+TEST(ColorSwatch, AnEndSignalDuringASwatchSaveLeavesTheOldFileAloneAndASaveKeepsItsPermissions)
 {
     TempFolder folder;
     const std::string target = folder.Create("Swatches", "old");
@@ -139,6 +139,9 @@ TEST(ColorSwatch, AnEndSignalDuringASwatchSaveLeavesTheOldFileAlone)
         EXPECT_EQ(std::vector<std::string>{"Swatches"}, names) << signo;
         EXPECT_EQ("old", TempFolder::ReadFile(target)) << signo;
     }
+    std::filesystem::permissions(target, std::filesystem::perms(0620));
+    WriteColorSwatchFile(FileReference(target.c_str()), CColorSwatch());
+    EXPECT_EQ(std::filesystem::perms(0620), std::filesystem::status(target).permissions()) << "a save that ends";
 }
 
 TEST(ColorSwatch, ReadersRefuseWrongHeadsAndBadCounts)

@@ -304,6 +304,12 @@ TEST_F(LayoutListTest, NewMakesTheShaderInterfaceOrAnEmptyLayoutAndRefusesBadIDs
     EXPECT_EQ(shown, ShownMessageTexts().size());
     EXPECT_EQ(1u, layoutsIn(path3).count(3));
     EXPECT_STREQ("3 Interface [c.rsrc]", mApp->GetFrontEditWindow()->Name().GetCString());
+    clickRow(0); // Duplicate of the -1 layout proposes by the same rule
+    press(CDialogWINT::kDuplicate);
+    HostInjectKey(kKeyReturn, 13);
+    press(CDialogWINT::kClose);
+    mApp->DialogWINT(document);
+    EXPECT_EQ(1u, layoutsIn(path3).count(4));
 }
 
 TEST_F(LayoutListTest, DuplicateRenameAndDeleteKeepTheFileTheListAndTheWindowsInStep)

@@ -442,6 +442,7 @@ TEST_F(PropertyDialogsRunTest, FewerLayersAskBeforeDeletingTheControlsPlacedInTh
     };
     auto idle = [](int modal) { return HostPendingInjectedCount() == 0 && FWWindow::ModalCount() == modal; };
     bool keptAfterCancel = false;
+    std::string afterPopupOK;
     auto asked = [](size_t times) { return ShownMessageTexts().size() == times; };
     RunScript script(std::chrono::seconds(60));
     script.Then("the list", [&] { return FWApp::Exists() && idle(1); },
@@ -449,7 +450,16 @@ TEST_F(PropertyDialogsRunTest, FewerLayersAskBeforeDeletingTheControlsPlacedInTh
                     HostInjectClick(LocateLayoutList().Row(0));
                     HostInjectClick(LocateLayoutList().buttons.at(CDialogWINT::kOpen));
                 })
-        .Then("layout 128", [&] { return idle(0) && editWindow() && placed(); }, [&] { layers("1", {{kKeyReturn, 13}}); })
+        .Then("layout 128", [&] { return idle(0) && editWindow() && placed(); },
+              [&] {
+                  doubleClick(18); // the empty pop-up: its dialog's OK with nothing edited
+                  HostInjectKey(kKeyReturn, 13);
+              })
+        .Then("the pop-up's OK", [&] { return idle(0) && editWindow()->IsDirty(); },
+              [&] {
+                  afterPopupOK = SerializedTree(editWindow()->ViewMngr());
+                  layers("1", {{kKeyReturn, 13}});
+              })
         .Then("one layer", [&] { return idle(0) && editWindow()->IsDirty(); },
               [&] { layers("0", {{kKeyReturn, 13}, {kKeyEscape, 27}}); })
         .Then("the question cancelled", [&] { return idle(1) && asked(1); },
@@ -473,5 +483,6 @@ TEST_F(PropertyDialogsRunTest, FewerLayersAskBeforeDeletingTheControlsPlacedInTh
     script.StopIdling();
     EXPECT_EQ("", script.TimedOut());
     EXPECT_TRUE(keptAfterCancel) << "Cancel keeps the dialog open and the controls, after the question";
+    EXPECT_TRUE(StoredResource(FW_SAMPLE_RSRC, FOUR_CHAR_CODE("WINT"), 128) == afterPopupOK) << "the pop-up's OK changed it";
     EXPECT_EQ(std::string::npos, DescribeLayout(StoredResource(path, FOUR_CHAR_CODE("WINT"), 128)).find("CheckBox"));
 }

@@ -282,6 +282,7 @@ TEST_F(PropertyDialogsTest, ThePopupShowsAtMost75NamesAndANameTypedPastTheCountE
     EXPECT_EQ(75, popup->CountItems());
 
     popup->SetPopupMenu(menuOf(5), true);
+    popup->SetItemSelected(2);
     PopupDlg dialog(nullptr, popup);
     setField(&dialog, 24, "twelfth");
     dialog.InterfaceTextEvent(static_cast<EditText*>(dialog.ViewMngr().GetView(24)));
@@ -298,6 +299,7 @@ TEST_F(PropertyDialogsTest, ThePopupShowsAtMost75NamesAndANameTypedPastTheCountE
               itemNames(*popup));
     EXPECT_TRUE(popup->GetNotifyOnEveryClick());
     EXPECT_EQ("Sort:", text(popup->GetLabel()));
+    EXPECT_EQ(2, popup->ItemSelected()) << "the selected item is still there";
 }
 
 TEST_F(PropertyDialogsTest, ThePopupLoadsItemsFromATextFileAtOnceAndRefusesEmptyOrUnreadableFiles)

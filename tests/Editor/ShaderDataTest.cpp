@@ -635,6 +635,19 @@ TEST_F(ShaderDataTest, AFailedInterfaceWriteFailsTheSave)
     EXPECT_TRUE(window->IsDirty());
     EXPECT_EQ("(none)", stored(kPTKC, 128));
     EXPECT_EQ((std::vector<std::string>{"Unknown Resource Error"}), ShownMessageTexts());
+
+    delete window;
+    delete mDocument;
+    window = open(parameterLayout, {{kPTKC, 128, "Interface", ptkc({})}});
+    {
+        Corvel::FS_ResourceFileRA file(LocatorOfPath(mPath), true);
+        SetResAttrs(Get1Resource(kPTKC, 128), 0x28);
+        UpdateResFile(CurResFile());
+    }
+    const std::string before = TempFolder::ReadFile(mPath);
+    EXPECT_FALSE(QuillformApp::Instance()->SaveEditWindow(*window));
+    EXPECT_TRUE(before == TempFolder::ReadFile(mPath)) << "a protected 'PTKC' refuses the whole save";
+    EXPECT_EQ("Resource error -196", ShownMessageTexts().back());
 }
 
 TEST_F(ShaderDataTest, CopiesAndDeletionsOfContainersCarryTheItemsOfWhatTheyHold)

@@ -147,7 +147,16 @@ bool PopupDlg::AcceptItems()
         EditText::GGetString(this, ItemField(p), &name);
         names.emplace_back(name.GetCString(), name.GetCurrLength());
     }
+    // The new menu selects its first item; the stored selection stays while its item is there,
+    // and none stays none, showing what it showed.
+    const int32_t selected = popup->ItemSelected();
+    const FWDynamicString shown(popup->GetItemText());
     popup->SetPopupMenu(newMenu(names), true);
+    if (selected < count) {
+        popup->SetItemSelected(selected);
+        if (selected < 0)
+            popup->SetItemText(shown);
+    }
     popup->SetNotifyOnEveryClick(CheckBox::GGetState(this, kNotifyItem));
     FWDynamicString label;
     EditText::GGetString(this, kLabelItem, &label);
