@@ -37,9 +37,6 @@ public:
     bool WaitForPlatformImage();
     // The same for the text another program copied, before a paste.
     bool WaitForPlatformText();
-    // Whether no image is held because the last one another program copied was refused for its
-    // size (a side beyond 32767 pixels).
-    bool ImageTooLarge() const;
 
     // The most text bytes taken from the system clipboard.
     static constexpr uint32_t kMaxImportedText = 0x500000;
