@@ -59,6 +59,31 @@ int32_t rowCount(const CPMenu* table)
     return count;
 }
 
+// Why New Image takes no image: the reason it was refused, with its size and the limit it passed,
+// or none on the clipboard.
+std::string imageRefusalMessage(const FWImageRefusal* refusal)
+{
+    if (refusal == nullptr)
+        return "Please place image to clipboard.\rThe recommended size is 127 x 127";
+    char text[160];
+    const long long width = refusal->width, height = refusal->height, limit = refusal->limit;
+    switch (refusal->reason) {
+    case FWImageRefusal::kPixels:
+        std::snprintf(text, sizeof text, "The image is %lld x %lld pixels; at most %lld pixels can be taken.", width,
+                      height, limit);
+        break;
+    case FWImageRefusal::kSide:
+        std::snprintf(text, sizeof text, "The image is %lld x %lld pixels; at most %lld pixels a side can be taken.",
+                      width, height, limit);
+        break;
+    case FWImageRefusal::kBytes:
+        std::snprintf(text, sizeof text, "The image is more than %lld MiB of data; at most %lld MiB can be taken.",
+                      limit >> 20, limit >> 20);
+        break;
+    }
+    return text;
+}
+
 // The first table holding the type, or null.
 const CPMenu* tableOf(int32_t type)
 {
@@ -469,13 +494,8 @@ void ShaderDialog::InterfaceNewImage()
         return;
     auto* clip = dynamic_cast<FWClipboardImage*>(clipboard->GetClipData(&typeid(FWClipboardImage)));
     const ImageBuffer* image = clip != nullptr ? clip->Decode() : nullptr;
-    if (image == nullptr && clipboard->ImageTooLarge()) {
-        QuillformApp::WarningMessage(
-            "The image needs a width (right - left) from 1 to 32767 and a height (bottom - top) from 1 to 32767.");
-        return;
-    }
     if (image == nullptr || !image->Valid()) {
-        QuillformApp::WarningMessage("Please place image to clipboard.\rThe recommended size is 127 x 127");
+        QuillformApp::WarningMessage(imageRefusalMessage(clip != nullptr ? clip->Refusal() : nullptr).c_str());
         return;
     }
     mData->SetNewImage(image);

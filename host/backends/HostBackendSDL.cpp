@@ -165,6 +165,8 @@ HostClipboardAnswer displayClipboard(std::vector<HostClipboardItem>& items)
             item.push_back(HostClipboardFlavor::Promised(type));
         else if (part == Part::kHere)
             item.push_back(HostClipboardFlavor::Sharing(type, bytes));
+        else if (part == Part::kTooLarge)
+            item.push_back(HostClipboardFlavor::TooLarge(type));
     };
     add(kUTTypeUTF8PlainText, copy.text, copy.utf8);
     add(copy.png ? kUTTypePNG : kUTTypeTIFF, copy.image, copy.imageBytes);

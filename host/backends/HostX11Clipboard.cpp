@@ -6,6 +6,7 @@
 // connection may break while the display stays: it is closed, and opened again a while later.
 #include "HostX11Clipboard.h"
 
+#include "HostPasteboard.h"
 #include "HostX11Errors.h"
 
 #include <X11/Xatom.h>
@@ -35,7 +36,7 @@ using Part = HostX11ClipboardCopy::Part;
 // that keeps sending is read to the end however long it takes: nobody waits for it meanwhile. One
 // that does not answer what it offers, as a busy program may not, is asked again at once, given
 // twice the time each round up to kMostPatience, until it answers or another program copies.
-constexpr size_t kMaxTransferBytes = size_t(64) << 20;
+constexpr size_t kMaxTransferBytes = kHostMaxClipboardPart;
 constexpr auto kMostPatience = std::chrono::milliseconds(64000);
 // A connection that broke or could not be opened is tried again after this.
 constexpr auto kReopenTime = std::chrono::milliseconds(1000);
@@ -404,7 +405,7 @@ Ending readCopy(State& state, const Watch& watch, HostX11ClipboardCopy& copy, Cl
         s.link.failed = false;
         const Read read = convert(s, target, bytes, state.silence);
         const bool taken = read == Read::kData || (cut && read == Read::kTooLarge);
-        part = taken ? Part::kHere : Part::kAbsent;
+        part = taken ? Part::kHere : read == Read::kTooLarge ? Part::kTooLarge : Part::kAbsent;
         if (taken)
             into = shared(std::move(bytes));
         if (s.ending == Ending::kSilent)
@@ -415,13 +416,18 @@ Ending readCopy(State& state, const Watch& watch, HostX11ClipboardCopy& copy, Cl
         return s.ending;
     if (parts && text != None && !images.empty())
         state.publish(copy);
+    // An image beyond the bound in one kind stays refused for it when the other kind fails.
+    bool tooLarge = false;
     for (const Atom image : images) {
         copy.png = image == png;
         if (!readPart(image, false, copy.image, copy.imageBytes))
             return s.ending;
         if (copy.image == Part::kHere)
             break;
+        tooLarge = tooLarge || copy.image == Part::kTooLarge;
     }
+    if (copy.image == Part::kAbsent && tooLarge)
+        copy.image = Part::kTooLarge;
     return Ending::kNone;
 }
 

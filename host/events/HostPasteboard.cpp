@@ -178,9 +178,18 @@ HostClipboardFlavor HostClipboardFlavor::Promised(std::string flavorType)
     return flavor;
 }
 
+HostClipboardFlavor HostClipboardFlavor::TooLarge(std::string flavorType)
+{
+    HostClipboardFlavor flavor(std::move(flavorType), std::vector<uint8_t>());
+    flavor.data.reset();
+    flavor.tooLarge = true;
+    return flavor;
+}
+
 bool HostClipboardFlavor::Same(const HostClipboardFlavor& other) const
 {
-    return type == other.type && promised == other.promised && size == other.size && digest == other.digest;
+    return type == other.type && promised == other.promised && tooLarge == other.tooLarge && size == other.size &&
+           digest == other.digest;
 }
 
 OSStatus PasteboardCreate(const char* name, PasteboardRef* outRef)
@@ -254,9 +263,12 @@ OSStatus PasteboardGetItemFlavorFlags(PasteboardRef ref, PasteboardItemID item, 
     const HostClipboardFlavor* f = flavorOfItem(item, flavor);
     if (f == nullptr)
         return badPasteboardFlavorErr;
-    *flags = f->promised ? kPasteboardFlavorPromised : 0;
-    if (!f->promised && f->data == nullptr && f->lent.expired())
-        *flags |= kPasteboardFlavorTaken;
+    if (f->promised)
+        *flags = kPasteboardFlavorPromised;
+    else if (f->tooLarge)
+        *flags = kPasteboardFlavorTooLarge;
+    else
+        *flags = f->data == nullptr && f->lent.expired() ? PasteboardFlavorFlags(kPasteboardFlavorTaken) : 0;
     return noErr;
 }
 
@@ -292,7 +304,8 @@ OSStatus PasteboardAskAgain(PasteboardRef ref, PasteboardItemID item, const std:
     if (ref == nullptr)
         return paramErr;
     HostClipboardFlavor* f = flavorOfItem(item, flavor);
-    if (f == nullptr || state().again == nullptr || f->promised || f->data != nullptr || !f->lent.expired())
+    if (f == nullptr || state().again == nullptr || f->promised || f->tooLarge || f->data != nullptr ||
+        !f->lent.expired())
         return badPasteboardFlavorErr;
     f->promised = true;
     state().again();

@@ -37,6 +37,10 @@ extern const char* const kUTTypeUTF8PlainText;
 extern const char* const kUTTypeTIFF;
 extern const char* const kUTTypePNG;
 
+// The most bytes a part of a display's copy may have: a larger one is refused, and its flavour
+// says so (kPasteboardFlavorTooLarge) instead of giving bytes.
+constexpr size_t kHostMaxClipboardPart = size_t(64) << 20;
+
 // A flavour's bytes, shared rather than copied: an image's may be tens of megabytes, and the
 // clipboard keeps them while readers decode them.
 using CFDataRef = std::shared_ptr<const std::vector<uint8_t>>;
@@ -48,6 +52,8 @@ enum : PasteboardFlavorFlags {
     // The flavour's bytes were lent to a reader and went: reading them fails until
     // PasteboardAskAgain has them brought again.
     kPasteboardFlavorTaken = 1u << 10,
+    // The flavour was refused for its size (more than kHostMaxClipboardPart bytes): it has none.
+    kPasteboardFlavorTooLarge = 1u << 11,
 };
 
 // Opens a reference to the named pasteboard (only the clipboard exists; paramErr for any other
@@ -69,9 +75,9 @@ OSStatus PasteboardCopyItemFlavors(PasteboardRef ref, PasteboardItemID item, std
 OSStatus PasteboardGetItemFlavorFlags(PasteboardRef ref, PasteboardItemID item, const std::string& flavor,
                                       PasteboardFlavorFlags* flags);
 // The flavour's bytes as the clipboard holds them (no copy is made). badPasteboardFlavorErr for a
-// promised flavour, and for one of a display's copy whose bytes went: the clipboard lends those to
-// their first reader, keeping them only while a reader holds them, so that an image decoded is not
-// kept beside its pixels.
+// promised or refused flavour, and for one of a display's copy whose bytes went: the clipboard
+// lends those to their first reader, keeping them only while a reader holds them, so that an image
+// decoded is not kept beside its pixels.
 OSStatus PasteboardCopyItemFlavorData(PasteboardRef ref, PasteboardItemID item, const std::string& flavor,
                                       CFDataRef* data);
 // For a taken flavour of a display's copy whose source can read again: the flavour shows as
@@ -89,6 +95,8 @@ struct HostClipboardFlavor {
     static HostClipboardFlavor Sharing(std::string flavorType, CFDataRef bytes);
     // A flavour still on its way.
     static HostClipboardFlavor Promised(std::string flavorType);
+    // A flavour refused for its size: more than kHostMaxClipboardPart bytes.
+    static HostClipboardFlavor TooLarge(std::string flavorType);
 
     bool Same(const HostClipboardFlavor& other) const;
 
@@ -96,6 +104,7 @@ struct HostClipboardFlavor {
     CFDataRef data;              // null while promised or once lent
     std::weak_ptr<const std::vector<uint8_t>> lent; // the bytes while their reader holds them
     bool promised = false;
+    bool tooLarge = false;
     size_t size = 0;
     uint64_t digest = 0;
 };

@@ -202,6 +202,19 @@ std::unique_ptr<TIFF, TIFFCloser> openTIFF(const CFDataRef& bytes, size_t index,
     return tif;
 }
 
+// The TIFF of the bytes at directory index with its stored width and height and its orientation;
+// null when it does not open or gives no size.
+std::unique_ptr<TIFF, TIFFCloser> openSizedTIFF(const CFDataRef& bytes, size_t index, MemoryReader& reader,
+                                                uint32_t& width, uint32_t& height, uint16_t& orientation)
+{
+    std::unique_ptr<TIFF, TIFFCloser> tif = openTIFF(bytes, index, reader);
+    if (!tif || !TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width) ||
+        !TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height))
+        return nullptr;
+    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_ORIENTATION, &orientation);
+    return tif;
+}
+
 // How a TIFF is read. libtiff reads strips by rows, each plane through a handle of its own (one
 // handle would go back to the start of a plane's strip for every row); tiles one at a time; and
 // strips whole only where the rows cannot be read alone: YCbCr subsampled in blocks of several
@@ -530,23 +543,49 @@ CGImageRef CGImageSourceCreateImageAtIndex(CGImageSourceRef source, size_t index
         return new (std::nothrow) HostImage{source->bytes, true, 0, size_t(width), size_t(height)};
     }
     MemoryReader reader{};
-    std::unique_ptr<TIFF, TIFFCloser> tif = openTIFF(source->bytes, index, reader);
     uint32_t width = 0;
     uint32_t height = 0;
-    if (!tif || !TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width) ||
-        !TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height))
-        return nullptr;
-    if (width == 0 || height == 0 || int64_t(width) * height > kHostMaxImagePixels)
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+    std::unique_ptr<TIFF, TIFFCloser> tif = openSizedTIFF(source->bytes, index, reader, width, height, orientation);
+    if (!tif || width == 0 || height == 0 || int64_t(width) * height > kHostMaxImagePixels)
         return nullptr;
     char message[1024];
     ReadPlan plan;
     if (!TIFFRGBAImageOK(tif.get(), message) || !readPlan(tif.get(), width, plan))
         return nullptr;
-    uint16_t orientation = ORIENTATION_TOPLEFT;
-    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_ORIENTATION, &orientation);
     if (orientation >= ORIENTATION_LEFTTOP)
         std::swap(width, height);
     return new (std::nothrow) HostImage{source->bytes, false, uint16_t(index), width, height, orientation};
+}
+
+bool HostImageSourceGetSize(CGImageSourceRef source, size_t index, size_t* width, size_t* height)
+{
+    if (source == nullptr || width == nullptr || height == nullptr)
+        return false;
+    const std::vector<uint8_t>& bytes = *source->bytes;
+    uint64_t across = 0;
+    uint64_t down = 0;
+    if (isPNG(bytes)) {
+        // The first chunk is IHDR: its length 13, its type, then the width and the height.
+        static constexpr uint8_t kHeader[8] = {0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+        if (index != 0 || bytes.size() < 24 || !std::equal(std::begin(kHeader), std::end(kHeader), bytes.begin() + 8))
+            return false;
+        readWord(bytes, true, 16, 4, across);
+        readWord(bytes, true, 20, 4, down);
+    } else {
+        MemoryReader reader{};
+        uint32_t stored[2] = {};
+        uint16_t orientation = ORIENTATION_TOPLEFT;
+        if (!openSizedTIFF(source->bytes, index, reader, stored[0], stored[1], orientation))
+            return false;
+        if (orientation >= ORIENTATION_LEFTTOP)
+            std::swap(stored[0], stored[1]);
+        across = stored[0];
+        down = stored[1];
+    }
+    *width = size_t(across);
+    *height = size_t(down);
+    return across > 0 && down > 0;
 }
 
 void CGImageRelease(CGImageRef image)

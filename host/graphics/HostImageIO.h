@@ -52,6 +52,10 @@ void CGImageSourceRelease(CGImageSourceRef source);
 // strip, a quarter of it for JPEG), or its codec sizes its memory from headers of its own (only
 // none, CCITT, LZW, PackBits, Deflate and JPEG are read). Strips of any size are read by rows.
 CGImageRef CGImageSourceCreateImageAtIndex(CGImageSourceRef source, size_t index);
+// The size, as shown, that the header of the image at index gives, whether or not the image is
+// taken, so that one refused for its size can be told from bytes that hold no image: a PNG's IHDR
+// as it stands, a TIFF's directory when it opens. False when there is no such header or a side is 0.
+bool HostImageSourceGetSize(CGImageSourceRef source, size_t index, size_t* width, size_t* height);
 void CGImageRelease(CGImageRef image);
 // The image's size as shown: a TIFF whose orientation turns it (5-8) has its stored width and
 // height the other way round.

@@ -141,11 +141,14 @@ TEST_F(FWClipboardTest, TakesOnlyTheFirstTextAndTheFirstImage)
     clipboard->ImportPlatformClipboard();
     // Empty text is skipped and counts as the text taken; so is an image that does not decode.
     EXPECT_EQ(0u, clipboard->Size());
-    EXPECT_FALSE(clipboard->ImageTooLarge());
+    // An image refused for its size is an image item that says why, and never decodes.
     HostClipboardClear();
     HostClipboardAddItem({tiffFlavor(MakeTIFF(2, 40000, std::vector<uint32_t>(80000, 0xFF00FF00)))});
     clipboard->ImportPlatformClipboard();
-    EXPECT_TRUE(image() == nullptr && clipboard->ImageTooLarge()) << "refused for its size";
+    ASSERT_TRUE(image() != nullptr && image()->Refusal() != nullptr);
+    const FWImageRefusal refusal = *image()->Refusal();
+    EXPECT_TRUE(refusal.reason == FWImageRefusal::kSide && refusal.width == 2 && refusal.height == 40000 &&
+                refusal.limit == 32767 && image()->Decode() == nullptr);
 }
 
 TEST_F(FWClipboardTest, ReadFailureKeepsWhatWasImportedBefore)

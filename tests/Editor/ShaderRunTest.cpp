@@ -107,18 +107,37 @@ TEST_F(ShaderRunTest, ANewInterfaceItsParameterAndItsPreviewReachTheFile)
     EXPECT_EQ("(none)", stored(path, "PICT", 21000));
     EXPECT_EQ("(none)", stored(path, "QZMP", 128));
 
-    // "Shader.. " with an empty clipboard: the notice of the new control, the image button's
-    // warning, then Cancel.
+    // "Shader.. ": the notice of the new control once, then for each clipboard without an image
+    // taken, New Image's warning and Cancel. A refused image says why, a PNG as a TIFF does.
+    auto onePNG = [&](const std::string& size) { // of one colour: a camera's size packs small
+        std::system(("ppmmake rgb:20/50/a0 " + size + " | pnmtopng >" + File("one.png")).c_str());
+        const std::string png = TempFolder::ReadFile(File("one.png"));
+        return HostClipboardItem{{kUTTypePNG, std::vector<uint8_t>(png.begin(), png.end())}};
+    };
+    const std::pair<HostClipboardItem, std::string> refusals[] = {
+        {{}, "Please place image to clipboard.\rThe recommended size is 127 x 127"},
+        {onePNG("6000 4000"), "The image is 6000 x 4000 pixels; at most 16777216 pixels can be taken."},
+        {onePNG("40000 2"), "The image is 40000 x 2 pixels; at most 32767 pixels a side can be taken."},
+        {{{kUTTypeTIFF, MakeTIFF(2, 40000, std::vector<uint32_t>(80000, 0xFF2050A0))}},
+         "The image is 2 x 40000 pixels; at most 32767 pixels a side can be taken."},
+        {{HostClipboardFlavor::TooLarge(kUTTypePNG)},
+         "The image is more than 64 MiB of data; at most 64 MiB can be taken."},
+    };
     EditWindow::OnEditTool(nullptr);
     const Point button = ShaderNewImageButton(window);
+    std::vector<std::string> shown{"You've 1 newly added controls that will be drawn with italic font"};
     HostInjectKey(kKeyReturn, 13);
-    HostInjectClick(button);
-    HostInjectKey(kKeyReturn, 13);
-    HostInjectKey(kKeyEscape, 27);
-    mApp->InterfaceShader();
-    EXPECT_EQ((std::vector<std::string>{"You've 1 newly added controls that will be drawn with italic font",
-                                        "Please place image to clipboard.\rThe recommended size is 127 x 127"}),
-              ShownMessageTexts());
+    for (const auto& [item, message] : refusals) {
+        if (!item.empty())
+            HostClipboardAddItem(item);
+        HostInjectClick(button);
+        HostInjectKey(kKeyReturn, 13);
+        HostInjectKey(kKeyEscape, 27);
+        mApp->InterfaceShader();
+        HostClipboardClear();
+        shown.push_back(message);
+    }
+    EXPECT_EQ(shown, ShownMessageTexts());
     EXPECT_FALSE(window->IsDirty()) << "Cancel changes nothing";
 
     // With an image on the clipboard: New Image, OK, Save.
@@ -126,7 +145,7 @@ TEST_F(ShaderRunTest, ANewInterfaceItsParameterAndItsPreviewReachTheFile)
     HostInjectClick(button);
     HostInjectKey(kKeyReturn, 13);
     mApp->InterfaceShader();
-    EXPECT_EQ(2u, ShownMessageTexts().size()) << "the notice comes once per run";
+    EXPECT_EQ(shown.size(), ShownMessageTexts().size()) << "the notice comes once per run";
     EXPECT_TRUE(window->IsDirty());
     mApp->DoFileSave();
     EXPECT_EQ(interface, HexOf(stored(path, "PTKC", 128)));

@@ -39,9 +39,6 @@ public:
     bool WaitForPlatformText();
     // Whether that text is still on its way, with no text copied inside the program since.
     bool PlatformTextComing() const;
-    // Whether no image is held because the last one another program copied was refused for its
-    // size (a side beyond 32767 pixels).
-    bool ImageTooLarge() const;
 
     // The most text bytes taken from the system clipboard.
     static constexpr uint32_t kMaxImportedText = 0x500000;

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,8 +34,8 @@ struct PasteboardCloser {
     void operator()(HostPasteboard* ref) const { PasteboardRelease(ref); }
 };
 
-// The image source over the bytes and its first image, when they are an image that fits a
-// rectangle's 16-bit coordinates; only their headers are read.
+// The image source over the bytes and its first image, as far as they open; only their headers
+// are read.
 struct SourceImage {
     std::unique_ptr<HostImageSource, void (*)(CGImageSourceRef)> source{nullptr, CGImageSourceRelease};
     std::unique_ptr<HostImage, void (*)(CGImageRef)> image{nullptr, CGImageRelease};
@@ -42,6 +43,24 @@ struct SourceImage {
     size_t height = 0;
 };
 
+// Why the opened image is refused for its size: a side beyond a rectangle's 16-bit coordinates, or
+// more pixels than the host reads (then the host gives no image, and its header gives the size).
+// None for an image taken and for bytes that hold no image.
+std::optional<FWImageRefusal> tooLarge(const SourceImage& opened)
+{
+    size_t width = opened.width;
+    size_t height = opened.height;
+    if (!opened.image && !(opened.source && HostImageSourceGetSize(opened.source.get(), 0, &width, &height)))
+        return std::nullopt;
+    const auto w = int64_t(width), h = int64_t(height);
+    if (width > 0x7FFF || height > 0x7FFF)
+        return FWImageRefusal{FWImageRefusal::kSide, w, h, 0x7FFF};
+    if (w * h > kHostMaxImagePixels)
+        return FWImageRefusal{FWImageRefusal::kPixels, w, h, kHostMaxImagePixels};
+    return std::nullopt;
+}
+
+// Opens the bytes' first image; false when they hold none, or one refused for its size.
 bool openImage(const CFDataRef& bytes, SourceImage& opened)
 {
     opened.source.reset(CGImageSourceCreateWithData(bytes));
@@ -49,13 +68,7 @@ bool openImage(const CFDataRef& bytes, SourceImage& opened)
         opened.image.reset(CGImageSourceCreateImageAtIndex(opened.source.get(), 0));
     opened.width = CGImageGetWidth(opened.image.get());
     opened.height = CGImageGetHeight(opened.image.get());
-    return opened.image && opened.width > 0 && opened.height > 0 && opened.width <= 0x7FFF && opened.height <= 0x7FFF;
-}
-
-// Whether the bytes are an image refused only for its size.
-bool tooLarge(const SourceImage& opened)
-{
-    return opened.image && opened.width > 0 && opened.height > 0 && (opened.width > 0x7FFF || opened.height > 0x7FFF);
+    return opened.image && opened.width > 0 && opened.height > 0 && !tooLarge(opened);
 }
 
 // The length of the UTF-8 sequence a lead byte starts (1 for a byte that starts none).
@@ -115,13 +128,11 @@ std::unique_ptr<ImageBuffer> decodeImage(const CFDataRef& bytes)
     return buffer;
 }
 
-// Whether the last image read was refused for its size.
-bool sImageTooLarge = false;
-
 // The first text and the first image of the reference's items, into found; false when a read
 // failed, which stops there. An image is not read when the clipboard keeps one that it would not
 // replace (keepHeldImage). A flavour imported before (its bytes taken) is passed over: it is in
-// the clipboard already, or was dropped there.
+// the clipboard already, or was dropped there. An image refused for its size or its bytes is
+// found as an image item that says why.
 bool readItems(PasteboardRef pasteboard, bool keepHeldImage, std::vector<std::unique_ptr<FWClipboardData>>& found)
 {
     uint32_t itemCount = 0;
@@ -149,6 +160,12 @@ bool readItems(PasteboardRef pasteboard, bool keepHeldImage, std::vector<std::un
             // Taken when it arrives: the clipboard then tells of the change.
             if ((flags & (kPasteboardFlavorPromised | kPasteboardFlavorTaken)) != 0 || (isImage && keepHeldImage))
                 continue;
+            if ((flags & kPasteboardFlavorTooLarge) != 0) {
+                if (isImage)
+                    found.push_back(std::make_unique<FWClipboardImage>(
+                        FWImageRefusal{FWImageRefusal::kBytes, 0, 0, int64_t(kHostMaxClipboardPart)}));
+                continue;
+            }
             if (PasteboardCopyItemFlavorData(pasteboard, item, flavor, &data) != noErr)
                 return false;
             if (isText) {
@@ -160,10 +177,10 @@ bool readItems(PasteboardRef pasteboard, bool keepHeldImage, std::vector<std::un
             }
             // Decoded when the image is first asked for, from the bytes the clipboard shares.
             SourceImage opened;
-            const bool opens = openImage(data, opened);
-            sImageTooLarge = tooLarge(opened);
-            if (opens)
+            if (openImage(data, opened))
                 found.push_back(std::make_unique<FWClipboardImage>([data] { return decodeImage(data); }));
+            else if (const std::optional<FWImageRefusal> refusal = tooLarge(opened))
+                found.push_back(std::make_unique<FWClipboardImage>(*refusal));
         }
     }
     return true;
@@ -188,8 +205,6 @@ void importItems(FWClipboard& clipboard, PasteboardRef pasteboard, bool changed)
     const PasteboardItemID first = firstItem(pasteboard);
     const bool replace = changed && (first == 0 || first != sImportedItem);
     sImportedItem = first;
-    if (replace)
-        sImageTooLarge = false;
     std::vector<std::unique_ptr<FWClipboardData>> found;
     const bool whole = readItems(pasteboard, !replace && clipboard.HasClipData(&typeid(FWClipboardImage)), found);
     uint32_t itemCount = 0;
@@ -360,11 +375,6 @@ bool FWClipboard::PlatformTextComing() const
 bool FWClipboard::WaitForPlatformText()
 {
     return !PlatformTextComing() || waitForPart(kUTTypeUTF8PlainText, "Waiting for the text from the clipboard...");
-}
-
-bool FWClipboard::ImageTooLarge() const
-{
-    return sImageTooLarge && !HasClipData(&typeid(FWClipboardImage));
 }
 
 void FWClipboardPAC::ImportIfChanged()

@@ -357,7 +357,9 @@ TEST(HostSdl, TheClipboardReaderTakesWhatEachOwnerSends)
     auto textOf = [](const HostX11ClipboardCopy& c) {
         return c.text == Part::kHere ? std::string(c.utf8->begin(), c.utf8->end()) : "-";
     };
-    auto imageOf = [](const HostX11ClipboardCopy& c) { return c.image != Part::kHere ? "-" : c.png ? "png" : "tiff"; };
+    auto imageOf = [](const HostX11ClipboardCopy& c) {
+        return c.image == Part::kTooLarge ? "too large" : c.image != Part::kHere ? "-" : c.png ? "png" : "tiff";
+    };
     const std::vector<uint8_t> png = MakePatternPNG(3, 2);
     const std::vector<uint8_t> tiff = MakeTIFF(3, 2, std::vector<uint32_t>(6, 0xFF2050A0));
     const std::string large(size_t(64 << 20) + 1000, 'x');
@@ -376,7 +378,8 @@ TEST(HostSdl, TheClipboardReaderTakesWhatEachOwnerSends)
         {{text, {"image/tiff", tiff}}, {.stray = true}, "Pasted", "tiff"}, // a notice nobody asked for
         {{text, {"image/tiff", tiff}}, {.cut = true}, "Pasted", "tiff"},   // the reader's connection broken
         {{text, {"image/png", png}}, {.delay = ms(700)}, "-", "-"}, // its targets once patience grew
-        {{{"UTF8_STRING", bytes(large)}}, {1 << 20}, large.substr(0, 64 << 20), "-"}, // cut at the bound
+        {{{"UTF8_STRING", bytes(large)}, {"image/png", bytes(large)}}, {1 << 20}, large.substr(0, 64 << 20),
+         "too large"}, // the text cut at the bound, the image refused beyond it
     };
     for (const auto& o : owners) {
         ClipboardOwner owner(server.Display(), o.offers, o.pace);
