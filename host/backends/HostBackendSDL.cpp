@@ -166,7 +166,9 @@ HostClipboardAnswer displayClipboard(std::vector<HostClipboardItem>& items)
         else if (part == Part::kHere)
             item.push_back(HostClipboardFlavor::Sharing(type, bytes));
         else if (part == Part::kTooLarge)
-            item.push_back(HostClipboardFlavor::TooLarge(type));
+            item.push_back(HostClipboardFlavor::Refused(type, kPasteboardFlavorTooLarge));
+        else if (part == Part::kGivenUp)
+            item.push_back(HostClipboardFlavor::Refused(type, kPasteboardFlavorGivenUp));
     };
     add(kUTTypeUTF8PlainText, copy.text, copy.utf8);
     add(copy.png ? kUTTypePNG : kUTTypeTIFF, copy.image, copy.imageBytes);

@@ -408,8 +408,10 @@ Ending readCopy(State& state, const Watch& watch, HostX11ClipboardCopy& copy, Cl
         part = taken ? Part::kHere : read == Read::kTooLarge ? Part::kTooLarge : Part::kAbsent;
         if (taken)
             into = shared(std::move(bytes));
-        if (s.ending == Ending::kSilent)
+        if (s.ending == Ending::kSilent) {
+            part = Part::kGivenUp;
             s.ending = Ending::kNone;
+        }
         return s.ending == Ending::kNone;
     };
     if (text != None && !readPart(text, true, copy.text, copy.utf8))
@@ -426,7 +428,7 @@ Ending readCopy(State& state, const Watch& watch, HostX11ClipboardCopy& copy, Cl
             break;
         tooLarge = tooLarge || copy.image == Part::kTooLarge;
     }
-    if (copy.image == Part::kAbsent && tooLarge)
+    if (copy.image != Part::kHere && tooLarge)
         copy.image = Part::kTooLarge;
     return Ending::kNone;
 }

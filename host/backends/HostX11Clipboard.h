@@ -15,7 +15,8 @@ struct HostX11ClipboardCopy {
     enum class Part : uint8_t {
         kComing, // asked for, or not yet known whether it is offered
         kHere,
-        kAbsent,   // not offered, or given up: silent owner, damaged transfer
+        kAbsent,   // not offered, refused by its owner, or a damaged transfer
+        kGivenUp,  // offered, but its owner fell silent for the silence
         kTooLarge, // an image larger than the bound, refused (a text is cut there instead)
     };
     using Bytes = std::shared_ptr<const std::vector<uint8_t>>;

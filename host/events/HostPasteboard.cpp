@@ -178,17 +178,17 @@ HostClipboardFlavor HostClipboardFlavor::Promised(std::string flavorType)
     return flavor;
 }
 
-HostClipboardFlavor HostClipboardFlavor::TooLarge(std::string flavorType)
+HostClipboardFlavor HostClipboardFlavor::Refused(std::string flavorType, PasteboardFlavorFlags why)
 {
     HostClipboardFlavor flavor(std::move(flavorType), std::vector<uint8_t>());
     flavor.data.reset();
-    flavor.tooLarge = true;
+    flavor.refused = why;
     return flavor;
 }
 
 bool HostClipboardFlavor::Same(const HostClipboardFlavor& other) const
 {
-    return type == other.type && promised == other.promised && tooLarge == other.tooLarge && size == other.size &&
+    return type == other.type && promised == other.promised && refused == other.refused && size == other.size &&
            digest == other.digest;
 }
 
@@ -265,8 +265,8 @@ OSStatus PasteboardGetItemFlavorFlags(PasteboardRef ref, PasteboardItemID item, 
         return badPasteboardFlavorErr;
     if (f->promised)
         *flags = kPasteboardFlavorPromised;
-    else if (f->tooLarge)
-        *flags = kPasteboardFlavorTooLarge;
+    else if (f->refused != 0)
+        *flags = f->refused;
     else
         *flags = f->data == nullptr && f->lent.expired() ? PasteboardFlavorFlags(kPasteboardFlavorTaken) : 0;
     return noErr;
@@ -304,7 +304,7 @@ OSStatus PasteboardAskAgain(PasteboardRef ref, PasteboardItemID item, const std:
     if (ref == nullptr)
         return paramErr;
     HostClipboardFlavor* f = flavorOfItem(item, flavor);
-    if (f == nullptr || state().again == nullptr || f->promised || f->tooLarge || f->data != nullptr ||
+    if (f == nullptr || state().again == nullptr || f->promised || f->refused != 0 || f->data != nullptr ||
         !f->lent.expired())
         return badPasteboardFlavorErr;
     f->promised = true;

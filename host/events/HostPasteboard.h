@@ -54,6 +54,8 @@ enum : PasteboardFlavorFlags {
     kPasteboardFlavorTaken = 1u << 10,
     // The flavour was refused for its size (more than kHostMaxClipboardPart bytes): it has none.
     kPasteboardFlavorTooLarge = 1u << 11,
+    // The program that copied the flavour was given up while it sent it: it has no bytes.
+    kPasteboardFlavorGivenUp = 1u << 12,
 };
 
 // Opens a reference to the named pasteboard (only the clipboard exists; paramErr for any other
@@ -95,8 +97,9 @@ struct HostClipboardFlavor {
     static HostClipboardFlavor Sharing(std::string flavorType, CFDataRef bytes);
     // A flavour still on its way.
     static HostClipboardFlavor Promised(std::string flavorType);
-    // A flavour refused for its size: more than kHostMaxClipboardPart bytes.
-    static HostClipboardFlavor TooLarge(std::string flavorType);
+    // A flavour without bytes, refused for the reason the flag gives (kPasteboardFlavorTooLarge
+    // or kPasteboardFlavorGivenUp).
+    static HostClipboardFlavor Refused(std::string flavorType, PasteboardFlavorFlags why);
 
     bool Same(const HostClipboardFlavor& other) const;
 
@@ -104,7 +107,7 @@ struct HostClipboardFlavor {
     CFDataRef data;              // null while promised or once lent
     std::weak_ptr<const std::vector<uint8_t>> lent; // the bytes while their reader holds them
     bool promised = false;
-    bool tooLarge = false;
+    PasteboardFlavorFlags refused = 0; // why a flavour has no bytes, or 0
     size_t size = 0;
     uint64_t digest = 0;
 };

@@ -3,6 +3,7 @@
 #include "FWApp.h"
 #include "FWClipboardPAC.h"
 #include "HostPasteboard.h"
+#include "HostSound.h"
 #include "ImageBuffer.h"
 #include "TIFFMaker.h"
 
@@ -255,5 +256,19 @@ TEST_F(FWClipboardTest, ACopyArrivingPartByPartIsTakenAsItComesAndItsBytesAreLen
     sWords = "late";
     FWClipboardPAC::ImportIfChanged();
     EXPECT_TRUE(clipboard->WaitForPlatformText() && text()->Text() == "late");
+    // A new copy whose text was given up: the paste rings the bell and has nothing to paste.
+    static bool sGivenUp = false;
+    HostSetClipboardSource([](std::vector<HostClipboardItem>& items) {
+        items = {{sGivenUp ? HostClipboardFlavor::Refused(kUTTypeUTF8PlainText, kPasteboardFlavorGivenUp)
+                           : HostClipboardFlavor::Promised(kUTTypeUTF8PlainText)}};
+        return HostClipboardAnswer::kRead;
+    });
+    FWClipboardPAC::ImportIfChanged();
+    const uint32_t beeps = HostBeepCount();
+    EXPECT_TRUE(clipboard->PlatformTextComing());
+    sGivenUp = true;
+    FWClipboardPAC::ImportIfChanged();
+    EXPECT_FALSE(clipboard->PlatformTextComing() || clipboard->WaitForPlatformText() || text() != nullptr);
+    EXPECT_EQ(beeps + 1, HostBeepCount());
     HostSetClipboardSource(nullptr);
 }

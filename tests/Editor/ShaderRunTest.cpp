@@ -120,7 +120,7 @@ TEST_F(ShaderRunTest, ANewInterfaceItsParameterAndItsPreviewReachTheFile)
         {onePNG("40000 2"), "The image is 40000 x 2 pixels; at most 32767 pixels a side can be taken."},
         {{{kUTTypeTIFF, MakeTIFF(2, 40000, std::vector<uint32_t>(80000, 0xFF2050A0))}},
          "The image is 2 x 40000 pixels; at most 32767 pixels a side can be taken."},
-        {{HostClipboardFlavor::TooLarge(kUTTypePNG)},
+        {{HostClipboardFlavor::Refused(kUTTypePNG, kPasteboardFlavorTooLarge)},
          "The image is more than 64 MiB of data; at most 64 MiB can be taken."},
     };
     EditWindow::OnEditTool(nullptr);

@@ -158,7 +158,8 @@ bool readItems(PasteboardRef pasteboard, bool keepHeldImage, std::vector<std::un
             if (PasteboardGetItemFlavorFlags(pasteboard, item, flavor, &flags) != noErr)
                 return false;
             // Taken when it arrives: the clipboard then tells of the change.
-            if ((flags & (kPasteboardFlavorPromised | kPasteboardFlavorTaken)) != 0 || (isImage && keepHeldImage))
+            if ((flags & (kPasteboardFlavorPromised | kPasteboardFlavorTaken | kPasteboardFlavorGivenUp)) != 0 ||
+                (isImage && keepHeldImage))
                 continue;
             if ((flags & kPasteboardFlavorTooLarge) != 0) {
                 if (isImage)
@@ -247,33 +248,39 @@ void FWClipboard::ImportPlatformClipboard()
 
 namespace {
 
-// Whether the clipboard's first flavour of the type (text or image) is still on its way from the
-// program that copied it. When askAgain, one whose bytes the program let go is asked for again,
-// and so is on its way.
-bool partComing(const char* type, bool askAgain = false)
+// The flags of the clipboard's first flavour of the type (text or image); 0 when there is none.
+// When askAgain, one whose bytes the program let go is asked for again, and so is on its way.
+PasteboardFlavorFlags partFlags(const char* type, bool askAgain = false)
 {
     const std::unique_ptr<HostPasteboard, PasteboardCloser>& last = lastImport();
     uint32_t itemCount = 0;
     if (!last || PasteboardGetItemCount(last.get(), &itemCount) != noErr)
-        return false;
+        return 0;
     for (uint32_t index = 1; index <= itemCount; ++index) {
         PasteboardItemID item = 0;
         std::vector<std::string> flavors;
         if (PasteboardGetItemIdentifier(last.get(), index, &item) != noErr ||
             PasteboardCopyItemFlavors(last.get(), item, &flavors) != noErr)
-            return false;
+            return 0;
         for (const std::string& flavor : flavors) {
             PasteboardFlavorFlags flags = 0;
             if (!UTTypeConformsTo(flavor, type))
                 continue;
             if (PasteboardGetItemFlavorFlags(last.get(), item, flavor, &flags) != noErr)
-                return false;
+                return 0;
             if (askAgain && (flags & kPasteboardFlavorTaken) != 0)
-                return PasteboardAskAgain(last.get(), item, flavor) == noErr;
-            return (flags & kPasteboardFlavorPromised) != 0;
+                return PasteboardAskAgain(last.get(), item, flavor) == noErr ? kPasteboardFlavorPromised : 0;
+            return flags;
         }
     }
-    return false;
+    return 0;
+}
+
+// Whether the clipboard's first flavour of the type is still on its way from the program that
+// copied it.
+bool partComing(const char* type, bool askAgain = false)
+{
+    return (partFlags(type, askAgain) & kPasteboardFlavorPromised) != 0;
 }
 
 // The wait shown once a part has taken a second: a line and Cancel (Escape, Command-period).
@@ -374,7 +381,14 @@ bool FWClipboard::PlatformTextComing() const
 
 bool FWClipboard::WaitForPlatformText()
 {
-    return !PlatformTextComing() || waitForPart(kUTTypeUTF8PlainText, "Waiting for the text from the clipboard...");
+    if (PlatformTextComing() && !waitForPart(kUTTypeUTF8PlainText, "Waiting for the text from the clipboard..."))
+        return false;
+    // The program that was sending the text was given up: there is nothing to paste.
+    if (!HasClipData(&typeid(FWClipboardText)) && (partFlags(kUTTypeUTF8PlainText) & kPasteboardFlavorGivenUp) != 0) {
+        FWSystemBeep(1);
+        return false;
+    }
+    return true;
 }
 
 void FWClipboardPAC::ImportIfChanged()

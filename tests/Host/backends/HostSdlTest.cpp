@@ -355,6 +355,8 @@ TEST(HostSdl, TheClipboardReaderTakesWhatEachOwnerSends)
         return copy;
     };
     auto textOf = [](const HostX11ClipboardCopy& c) {
+        if (c.text == Part::kGivenUp)
+            return std::string("given up");
         return c.text == Part::kHere ? std::string(c.utf8->begin(), c.utf8->end()) : "-";
     };
     auto imageOf = [](const HostX11ClipboardCopy& c) {
@@ -371,13 +373,13 @@ TEST(HostSdl, TheClipboardReaderTakesWhatEachOwnerSends)
         const char* image;
     } owners[] = {
         {{text, {"image/png", png}}, {3, ms(10), 20}, "Pasted", "-"}, // falls silent after 20 pieces
-        {{text, {"image/png", png}}, {3, ms(10), 0}, "-", "-"},       // silent after its targets
-        {{{"UTF8_STRING", bytes("x"), Answer::kIgnore}, {"image/png", png}}, {}, "-", "png"}, // its text silent
+        {{text, {"image/png", png}}, {3, ms(10), 0}, "given up", "-"}, // silent after its targets
+        {{{"UTF8_STRING", bytes("x"), Answer::kIgnore}, {"image/png", png}}, {}, "given up", "png"}, // its text silent
         {{text, {"image/png", png}, {"image/tiff", tiff}}, {}, "Pasted", "png"}, // PNG listed first
         {{text, {"image/tiff", tiff, Answer::kRefuse}, {"image/png", png}}, {}, "Pasted", "png"}, // TIFF refused
         {{text, {"image/tiff", tiff}}, {.stray = true}, "Pasted", "tiff"}, // a notice nobody asked for
         {{text, {"image/tiff", tiff}}, {.cut = true}, "Pasted", "tiff"},   // the reader's connection broken
-        {{text, {"image/png", png}}, {.delay = ms(700)}, "-", "-"}, // its targets once patience grew
+        {{text, {"image/png", png}}, {.delay = ms(700)}, "given up", "-"}, // its targets once patience grew
         {{{"UTF8_STRING", bytes(large)}, {"image/png", bytes(large)}}, {1 << 20}, large.substr(0, 64 << 20),
          "too large"}, // the text cut at the bound, the image refused beyond it
     };
