@@ -63,6 +63,8 @@ public:
     // The resources WriteAll writes, as (type, id): 'PTKC', and 'PICT' with a pasted image and
     // 'QZMP' with a changed flag.
     std::vector<std::pair<uint32_t, int32_t>> ResourcesToWrite() const;
+    // Whether WriteAll can make its 'PTKC': every item written is of a known type.
+    bool CanBuildPTKC() const;
     bool WritePTKC(EditWindow* window);
     bool WritePICT(EditWindow* window);
     bool WriteQZMP(EditWindow* window);

@@ -186,15 +186,19 @@ bool QuillformApp::SaveEditWindow(EditWindow& window)
         ErrorMessage("Unknown error. Can't save window");
         return false;
     }
-    // The shader interface goes with its layout. A resource the save may not replace refuses it
-    // before anything is written; a later failure leaves the layout changed.
+    // The shader interface goes with its layout. A resource the save may not replace, or an
+    // interface that cannot be written, refuses it before anything is written; a later failure
+    // (a write itself) leaves the layout changed.
     CDataPTKC* shader = window.GetShaderData();
     std::vector<std::pair<uint32_t, int32_t>> written{{FOUR_CHAR_CODE("WINT"), id}};
     if (shader != nullptr) {
         const auto more = shader->ResourcesToWrite();
         written.insert(written.end(), more.begin(), more.end());
     }
-    if (!document->CanReplace(written)) {
+    const bool buildable = shader == nullptr || shader->CanBuildPTKC();
+    if (!buildable)
+        CResMap::errCode = 0; // no resource call failed: "Unknown Resource Error"
+    if (!buildable || !document->CanReplace(written)) {
         DisposeHandle(layout);
         ShowResError();
         return false;

@@ -769,8 +769,11 @@ TEST_F(EditorRunTest, TheBuiltProgramPastesWhatOtherProgramsCopiedAndDoesNotWait
         program->Xdotool("key Tab key --delay 20 --repeat 12 BackSpace type " + name);
     };
     newLayout("302", "a");
-    ClipboardOwner late(server.Display(), {{"UTF8_STRING", {'L', 'a', 't', 'e'}}}, {1, std::chrono::hours(1)});
-    ASSERT_TRUE(program->Logged("clipboard\tpublic.utf8-plain-text?"));
+    // Its targets come after 2 s, its text's first byte then, the rest when hurried: the copy is
+    // known to be on its way from the moment it was made.
+    ClipboardOwner late(server.Display(), {{"UTF8_STRING", {'L', 'a', 't', 'e'}}},
+                        {.piece = 1, .gap = std::chrono::hours(1), .delay = std::chrono::seconds(2)});
+    ASSERT_TRUE(program->Logged("clipboard\tpublic.utf8-plain-text?\tpublic.tiff?"));
     program->Xdotool("key ctrl+v");
     ASSERT_TRUE(program->Logged("Waiting for the text from the clipboard..."));
     late.hurry = true;

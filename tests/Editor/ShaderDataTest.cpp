@@ -631,9 +631,10 @@ TEST_F(ShaderDataTest, AFailedInterfaceWriteFailsTheSave)
     item->mType = FOUR_CHAR_CODE("XXXX");
     item->mAutoName = false;
     window->SetDirty(true);
+    const std::string unsaved = TempFolder::ReadFile(mPath);
     EXPECT_FALSE(QuillformApp::Instance()->SaveEditWindow(*window));
     EXPECT_TRUE(window->IsDirty());
-    EXPECT_EQ("(none)", stored(kPTKC, 128));
+    EXPECT_TRUE(unsaved == TempFolder::ReadFile(mPath)) << "nothing written, the layout neither";
     EXPECT_EQ((std::vector<std::string>{"Unknown Resource Error"}), ShownMessageTexts());
 
     delete window;
