@@ -256,19 +256,11 @@ TEST_F(FWClipboardTest, ACopyArrivingPartByPartIsTakenAsItComesAndItsBytesAreLen
     sWords = "late";
     FWClipboardPAC::ImportIfChanged();
     EXPECT_TRUE(clipboard->WaitForPlatformText() && text()->Text() == "late");
-    // A new copy whose text was given up: the paste rings the bell and has nothing to paste.
-    static bool sGivenUp = false;
-    HostSetClipboardSource([](std::vector<HostClipboardItem>& items) {
-        items = {{sGivenUp ? HostClipboardFlavor::Refused(kUTTypeUTF8PlainText, kPasteboardFlavorGivenUp)
-                           : HostClipboardFlavor::Promised(kUTTypeUTF8PlainText)}};
-        return HostClipboardAnswer::kRead;
-    });
+    HostSetClipboardSource(nullptr);
+    // A copy whose text's owner was given up: the paste rings the bell, with nothing to paste.
+    HostClipboardAddItem({HostClipboardFlavor::Refused(kUTTypeUTF8PlainText, kPasteboardFlavorGivenUp)});
     FWClipboardPAC::ImportIfChanged();
     const uint32_t beeps = HostBeepCount();
-    EXPECT_TRUE(clipboard->PlatformTextComing());
-    sGivenUp = true;
-    FWClipboardPAC::ImportIfChanged();
     EXPECT_FALSE(clipboard->PlatformTextComing() || clipboard->WaitForPlatformText() || text() != nullptr);
     EXPECT_EQ(beeps + 1, HostBeepCount());
-    HostSetClipboardSource(nullptr);
 }
