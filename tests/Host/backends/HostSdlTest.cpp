@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <chrono>
@@ -433,10 +434,17 @@ TEST(HostSdl, AnIdleWaitSleepsUntilItsEnd)
     EventRecord event;
     while (WaitNextEvent(everyEvent, &event, 30, nullptr)) { // the window maps and draws
     }
-    // A second with nothing to do: a sleep or two, where a polling wait has hundreds.
+    // A second with nothing to do: a sleep or two, where a polling wait has hundreds; nor does one
+    // wait poll or spin inside: the thread blocks a few times and takes little processor time.
     const uint64_t before = HostCurrentBackend().WaitCount();
+    rusage used[2];
+    getrusage(RUSAGE_THREAD, &used[0]);
     EXPECT_FALSE(WaitNextEvent(everyEvent, &event, 60, nullptr));
+    getrusage(RUSAGE_THREAD, &used[1]);
     EXPECT_LE(HostCurrentBackend().WaitCount() - before, 15u);
+    EXPECT_LT(used[1].ru_nvcsw - used[0].ru_nvcsw, 100) << "sleeps";
+    auto cpu = [](const rusage& u) { return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000000 + u.ru_utime.tv_usec + u.ru_stime.tv_usec; };
+    EXPECT_LT(cpu(used[1]) - cpu(used[0]), 100000) << "microseconds of processor time";
     HostSelectBackend("headless");
     unsetenv("DISPLAY");
 }
