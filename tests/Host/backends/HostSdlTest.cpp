@@ -3,6 +3,7 @@
 // of the event wait.
 #include "ChildProcess.h"
 #include "ClipboardOwner.h"
+#include "HexText.h"
 #include "HostBackend.h"
 #include "HostClock.h"
 #include "HostDesktopScope.h"
@@ -255,10 +256,15 @@ TEST(HostSdl, ThePasteboardHoldsTheTextAndTheTIFFOfTheDisplaysClipboard)
         {"image/png", MakePatternPNG(3, 2), std::string(kUTTypePNG) + " " + kUTTypeTIFF}, // also listed as a TIFF
     };
     for (const auto& c : cases) {
+        const auto start = std::chrono::steady_clock::now();
         ASSERT_TRUE(server.PutOnClipboard(c.target, c.bytes)) << c.target;
-        ASSERT_EQ(c.flavors, awaitFlavors(pasteboard, c.flavors)) << c.target;
+        const std::string listed = awaitFlavors(pasteboard, c.flavors);
         const std::vector<uint8_t> read = bytesOf(pasteboard, c.flavors.substr(0, c.flavors.find(' ')).c_str());
-        EXPECT_TRUE(c.bytes == read) << c.target << ": " << read.size() << " bytes";
+        const std::string seen = std::string(c.target) + ": listed \"" + listed + "\", read " + std::to_string(read.size()) +
+                                 " bytes (" + HexOf(std::string(read.begin(), read.begin() + std::min<size_t>(read.size(), 8))) +
+                                 "...) after " + std::to_string((std::chrono::steady_clock::now() - start) / std::chrono::milliseconds(1)) + " ms";
+        ASSERT_EQ(c.flavors, listed) << seen;
+        EXPECT_TRUE(c.bytes == read) << seen;
         // Lent to their reader, the bytes go with it; the clipboard keeps what tells them apart.
         EXPECT_TRUE(bytesOf(pasteboard, c.flavors.substr(0, c.flavors.find(' ')).c_str()).empty());
     }
