@@ -377,10 +377,10 @@ TEST(HostSdl, TheClipboardReaderTakesWhatEachOwnerSends)
     } owners[] = {
         {{text, {"image/png", png}}, {3, ms(10), 20}, "Pasted", "-"}, // falls silent after 20 pieces
         {{text, {"image/png", png}}, {3, ms(10), 0}, "-", "-"},       // silent after its targets
-        {{{"UTF8_STRING", bytes("Pasted, slowly")}}, {1, ms(50)}, "Pasted, slowly", "-"}, // pieces outlasting the silence
         {{{"UTF8_STRING", bytes("x"), Answer::kIgnore}, {"image/png", png}}, {}, "-", "png"}, // its text silent
         {{text, {"image/png", png}, {"image/tiff", tiff}}, {}, "Pasted", "png"}, // PNG listed first
         {{text, {"image/tiff", tiff, Answer::kRefuse}, {"image/png", png}}, {}, "Pasted", "png"}, // TIFF refused
+        {{{"UTF8_STRING", bytes("Pasted, slowly")}}, {1, ms(50)}, "Pasted, slowly", "-"}, // pieces outlasting the silence
         {{text, {"image/tiff", tiff}}, {.stray = true}, "Pasted", "tiff"}, // a notice nobody asked for
         {{text, {"image/tiff", tiff}}, {.cut = true}, "Pasted", "tiff"},   // the reader's connection broken
         {{text, {"image/png", png}}, {.delay = ms(700)}, "-", "-"}, // its targets once patience grew
