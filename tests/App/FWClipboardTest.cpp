@@ -104,12 +104,14 @@ TEST_F(FWClipboardTest, ImportsTextInTheSystemEncodingCutToFiveMegabytes)
     EXPECT_EQ(5242880u, text()->Text().GetCurrLength());
     EXPECT_EQ(nullptr, image());
 
-    // Mac Roman's letters keep their byte (e acute 0x8E, U diaeresis 0x86); Cyrillic Zhe and a byte
-    // of no character become "?"; the cut falls after a letter whose UTF-8 straddles 5 MB.
+    // Mac Roman's letters keep their byte (e acute 0x8E, U diaeresis 0x86, sharp s 0xA7, n tilde
+    // 0x96, euro 0xDB); Cyrillic Zhe, a byte of no character and an emoji (four bytes) become one
+    // "?" each; the cut falls after a letter whose UTF-8 straddles 5 MB.
     HostClipboardClear();
-    HostClipboardAddText(std::string(5242873, 'x') + "\xC3\x9C \xD0\x96\xFF\xC3\xA9z");
+    HostClipboardAddText(std::string(5242862, 'x') +
+                         "\xC3\x9C \xD0\x96\xFF\xC3\x9F\xC3\xB1\xE2\x82\xAC\xF0\x9F\x98\x80\xC3\xA9z");
     clipboard->ImportPlatformClipboard();
-    EXPECT_STREQ("\x86 ??\x8Ez", text()->Text().GetCString() + 5242873);
+    EXPECT_STREQ("\x86 ??\xA7\x96\xDB?\x8Ez", text()->Text().GetCString() + 5242862);
 }
 
 TEST_F(FWClipboardTest, ImportsTextAndImageAndReplacesHeldItems)

@@ -10,9 +10,11 @@
 #include "HostEvents.h"
 #include "HostHeadless.h"
 #include "HostModalLoop.h"
+#include "HostTimers.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -90,6 +92,18 @@ TEST_F(FWEventManagerTest, UnblockGivesOneNullEventWithoutWaiting)
     event = next();
     EXPECT_EQ(kKeyDownEvent, event.mType);
     EXPECT_EQ('a', event.EventCharacter());
+
+    // From a timer inside an event wait, on the system clock: the wait ends then, not ten seconds on.
+    HostUseSystemClock();
+    EventLoopTimerRef timer = nullptr;
+    InstallEventLoopTimer(GetCurrentEventLoop(), 0.01, 0,
+                          NewEventLoopTimerUPP([](EventLoopTimerRef, void*) { FWEventManager::Unblock(); }), nullptr, &timer);
+    const auto start = std::chrono::steady_clock::now();
+    EventRecord record;
+    EXPECT_FALSE(WaitNextEvent(everyEvent, &record, 600, nullptr));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    RemoveEventLoopTimer(timer);
+    FWEventManager::Instance()->GetSystemEvent(event, false); // the unblock's null event
 }
 
 TEST_F(FWEventManagerTest, KeysCarryTheMessageAndTheKeyWindow)

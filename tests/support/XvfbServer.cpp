@@ -1,5 +1,7 @@
 #include "XvfbServer.h"
 
+#include <X11/Xlib.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -105,20 +107,28 @@ bool XvfbServer::PutOnClipboard(const std::string& target, const std::vector<uin
         done += written ? size_t(n) : 0;
     }
     close(fd);
+    ::Display* display = XOpenDisplay(mDisplay.c_str());
+    if (display == nullptr) {
+        unlink(name);
+        return false;
+    }
+    const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
+    const Window before = XGetSelectionOwner(display, clipboard);
     // xclip takes the clipboard, then serves it from a process of its own while this one ends.
     const std::string command = "DISPLAY=" + mDisplay + " timeout 20 xclip -selection clipboard -t '" + target +
                                 "' -i " + name + " >/dev/null 2>&1";
-    bool ok = written && std::system(command.c_str()) == 0;
-    // xclip's serving process takes the clipboard a moment after the command ends: wait until the
-    // clipboard gives these bytes.
-    const std::string check = "DISPLAY=" + mDisplay + " timeout 20 xclip -o -selection clipboard -t '" + target +
-                              "' 2>/dev/null | cmp -s - " + name;
-    bool served = false;
-    for (int attempt = 0; ok && !served && attempt < 100; ++attempt) {
-        served = std::system(check.c_str()) == 0;
-        if (!served)
-            usleep(100000);
-    }
+    const bool ok = written && std::system(command.c_str()) == 0;
     unlink(name);
-    return ok && served;
+    // The serving process takes the clipboard a moment after the command ends, late under load:
+    // wait until the owner changed. Only the server is asked: a read of the owner's bytes here
+    // would compete with the test's reader, and xclip drops any request while it sends a large
+    // part in pieces. The limit only catches a hang.
+    Window owner = before;
+    for (const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         ok && (owner == before || owner == None) && std::chrono::steady_clock::now() < limit;) {
+        usleep(10000);
+        owner = XGetSelectionOwner(display, clipboard);
+    }
+    XCloseDisplay(display);
+    return ok && owner != before && owner != None;
 }

@@ -3,6 +3,7 @@
 // of the event wait.
 #include "ChildProcess.h"
 #include "ClipboardOwner.h"
+#include "HexText.h"
 #include "HostBackend.h"
 #include "HostClock.h"
 #include "HostDesktopScope.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <chrono>
@@ -254,10 +256,15 @@ TEST(HostSdl, ThePasteboardHoldsTheTextAndTheTIFFOfTheDisplaysClipboard)
         {"image/png", MakePatternPNG(3, 2), std::string(kUTTypePNG) + " " + kUTTypeTIFF}, // also listed as a TIFF
     };
     for (const auto& c : cases) {
+        const auto start = std::chrono::steady_clock::now();
         ASSERT_TRUE(server.PutOnClipboard(c.target, c.bytes)) << c.target;
-        ASSERT_EQ(c.flavors, awaitFlavors(pasteboard, c.flavors)) << c.target;
+        const std::string listed = awaitFlavors(pasteboard, c.flavors);
         const std::vector<uint8_t> read = bytesOf(pasteboard, c.flavors.substr(0, c.flavors.find(' ')).c_str());
-        EXPECT_TRUE(c.bytes == read) << c.target << ": " << read.size() << " bytes";
+        const std::string seen = std::string(c.target) + ": listed \"" + listed + "\", read " + std::to_string(read.size()) +
+                                 " bytes (" + HexOf(std::string(read.begin(), read.begin() + std::min<size_t>(read.size(), 8))) +
+                                 "...) after " + std::to_string((std::chrono::steady_clock::now() - start) / std::chrono::milliseconds(1)) + " ms";
+        ASSERT_EQ(c.flavors, listed) << seen;
+        EXPECT_TRUE(c.bytes == read) << seen;
         // Lent to their reader, the bytes go with it; the clipboard keeps what tells them apart.
         EXPECT_TRUE(bytesOf(pasteboard, c.flavors.substr(0, c.flavors.find(' ')).c_str()).empty());
     }
@@ -377,6 +384,7 @@ TEST(HostSdl, TheClipboardReaderTakesWhatEachOwnerSends)
         {{{"UTF8_STRING", bytes("x"), Answer::kIgnore}, {"image/png", png}}, {}, "given up", "png"}, // its text silent
         {{text, {"image/png", png}, {"image/tiff", tiff}}, {}, "Pasted", "png"}, // PNG listed first
         {{text, {"image/tiff", tiff, Answer::kRefuse}, {"image/png", png}}, {}, "Pasted", "png"}, // TIFF refused
+        {{{"UTF8_STRING", bytes("Pasted, slowly")}}, {1, ms(50)}, "Pasted, slowly", "-"}, // pieces outlasting the silence
         {{text, {"image/tiff", tiff}}, {.stray = true}, "Pasted", "tiff"}, // a notice nobody asked for
         {{text, {"image/tiff", tiff}}, {.cut = true}, "Pasted", "tiff"},   // the reader's connection broken
         {{text, {"image/png", png}}, {.delay = ms(700)}, "given up", "-"}, // its targets once patience grew
@@ -438,10 +446,17 @@ TEST(HostSdl, AnIdleWaitSleepsUntilItsEnd)
     EventRecord event;
     while (WaitNextEvent(everyEvent, &event, 30, nullptr)) { // the window maps and draws
     }
-    // A second with nothing to do: a sleep or two, where a polling wait has hundreds.
+    // A second with nothing to do: a sleep or two, where a polling wait has hundreds; nor does one
+    // wait poll or spin inside: the thread blocks a few times and takes little processor time.
     const uint64_t before = HostCurrentBackend().WaitCount();
+    rusage used[2];
+    getrusage(RUSAGE_THREAD, &used[0]);
     EXPECT_FALSE(WaitNextEvent(everyEvent, &event, 60, nullptr));
+    getrusage(RUSAGE_THREAD, &used[1]);
     EXPECT_LE(HostCurrentBackend().WaitCount() - before, 15u);
+    EXPECT_LT(used[1].ru_nvcsw - used[0].ru_nvcsw, 100) << "sleeps";
+    auto cpu = [](const rusage& u) { return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000000 + u.ru_utime.tv_usec + u.ru_stime.tv_usec; };
+    EXPECT_LT(cpu(used[1]) - cpu(used[0]), 100000) << "microseconds of processor time";
     HostSelectBackend("headless");
     unsetenv("DISPLAY");
 }
