@@ -534,7 +534,8 @@ std::vector<std::pair<uint32_t, int32_t>> CDataPTKC::ResourcesToWrite() const
 bool CDataPTKC::CanBuildPTKC() const
 {
     const std::vector<const CItemPTKC*> items = itemsToWrite();
-    return std::all_of(items.begin(), items.end(), [](const CItemPTKC* item) { return CItemPTKC::KnownType(item->mType); });
+    return std::all_of(items.begin(), items.end(),
+                       [](const CItemPTKC* item) { return CItemPTKC::KnownType(item->mType); });
 }
 
 bool CDataPTKC::ReadPTKC(EditWindow* window, std::vector<CItemPTKC>& records)

@@ -96,8 +96,8 @@ TEST_F(FWEventManagerTest, UnblockGivesOneNullEventWithoutWaiting)
     // From a timer inside an event wait, on the system clock: the wait ends then, not ten seconds on.
     HostUseSystemClock();
     EventLoopTimerRef timer = nullptr;
-    InstallEventLoopTimer(GetCurrentEventLoop(), 0.01, 0,
-                          NewEventLoopTimerUPP([](EventLoopTimerRef, void*) { FWEventManager::Unblock(); }), nullptr, &timer);
+    const auto unblock = NewEventLoopTimerUPP([](EventLoopTimerRef, void*) { FWEventManager::Unblock(); });
+    InstallEventLoopTimer(GetCurrentEventLoop(), 0.01, 0, unblock, nullptr, &timer);
     const auto start = std::chrono::steady_clock::now();
     EventRecord record;
     EXPECT_FALSE(WaitNextEvent(everyEvent, &record, 600, nullptr));

@@ -742,9 +742,9 @@ TEST_F(EditorRunTest, TheBuiltProgramPastesWhatOtherProgramsCopiedAndDoesNotWait
     std::vector<uint8_t> noise(200000);
     for (size_t i = 0; i < noise.size(); ++i)
         noise[i] = uint8_t(i * 2654435761u >> 13);
-    auto slow = std::make_unique<ClipboardOwner>(
-        server.Display(), std::vector<ClipboardOwner::Offer>{{"UTF8_STRING", {'S', 'l', 'o', 'w'}}, {"image/png", noise}},
-        ClipboardOwner::Pace{3, std::chrono::milliseconds(600)});
+    const std::vector<ClipboardOwner::Offer> offers{{"UTF8_STRING", {'S', 'l', 'o', 'w'}}, {"image/png", noise}};
+    auto slow = std::make_unique<ClipboardOwner>(server.Display(), offers,
+                                                 ClipboardOwner::Pace{3, std::chrono::milliseconds(600)});
     program = std::make_unique<BuiltProgram>(server, path);
     ASSERT_TRUE(program->Logged("WINT [a.rsrc]")) << program->run->Output();
     program->Click(newButton);

@@ -483,6 +483,7 @@ TEST_F(PropertyDialogsRunTest, FewerLayersAskBeforeDeletingTheControlsPlacedInTh
     script.StopIdling();
     EXPECT_EQ("", script.TimedOut());
     EXPECT_TRUE(keptAfterCancel) << "Cancel keeps the dialog open and the controls, after the question";
-    EXPECT_TRUE(StoredResource(FW_SAMPLE_RSRC, FOUR_CHAR_CODE("WINT"), 128) == afterPopupOK) << "the pop-up's OK changed it";
+    EXPECT_TRUE(StoredResource(FW_SAMPLE_RSRC, FOUR_CHAR_CODE("WINT"), 128) == afterPopupOK)
+        << "the pop-up's OK changed it";
     EXPECT_EQ(std::string::npos, DescribeLayout(StoredResource(path, FOUR_CHAR_CODE("WINT"), 128)).find("CheckBox"));
 }

@@ -260,9 +260,11 @@ TEST(HostSdl, ThePasteboardHoldsTheTextAndTheTIFFOfTheDisplaysClipboard)
         ASSERT_TRUE(server.PutOnClipboard(c.target, c.bytes)) << c.target;
         const std::string listed = awaitFlavors(pasteboard, c.flavors);
         const std::vector<uint8_t> read = bytesOf(pasteboard, c.flavors.substr(0, c.flavors.find(' ')).c_str());
-        const std::string seen = std::string(c.target) + ": listed \"" + listed + "\", read " + std::to_string(read.size()) +
-                                 " bytes (" + HexOf(std::string(read.begin(), read.begin() + std::min<size_t>(read.size(), 8))) +
-                                 "...) after " + std::to_string((std::chrono::steady_clock::now() - start) / std::chrono::milliseconds(1)) + " ms";
+        const auto waited = (std::chrono::steady_clock::now() - start) / std::chrono::milliseconds(1);
+        const std::string seen = std::string(c.target) + ": listed \"" + listed + "\", read " +
+                                 std::to_string(read.size()) + " bytes (" +
+                                 HexOf(std::string(read.begin(), read.begin() + std::min<size_t>(read.size(), 8))) +
+                                 "...) after " + std::to_string(waited) + " ms";
         ASSERT_EQ(c.flavors, listed) << seen;
         EXPECT_TRUE(c.bytes == read) << seen;
         // Lent to their reader, the bytes go with it; the clipboard keeps what tells them apart.
@@ -384,7 +386,7 @@ TEST(HostSdl, TheClipboardReaderTakesWhatEachOwnerSends)
         {{{"UTF8_STRING", bytes("x"), Answer::kIgnore}, {"image/png", png}}, {}, "given up", "png"}, // its text silent
         {{text, {"image/png", png}, {"image/tiff", tiff}}, {}, "Pasted", "png"}, // PNG listed first
         {{text, {"image/tiff", tiff, Answer::kRefuse}, {"image/png", png}}, {}, "Pasted", "png"}, // TIFF refused
-        {{{"UTF8_STRING", bytes("Pasted, slowly")}}, {1, ms(50)}, "Pasted, slowly", "-"}, // pieces outlasting the silence
+        {{{"UTF8_STRING", bytes("Pasted, slowly")}}, {1, ms(50)}, "Pasted, slowly", "-"}, // outlasting the silence
         {{text, {"image/tiff", tiff}}, {.stray = true}, "Pasted", "tiff"}, // a notice nobody asked for
         {{text, {"image/tiff", tiff}}, {.cut = true}, "Pasted", "tiff"},   // the reader's connection broken
         {{text, {"image/png", png}}, {.delay = ms(700)}, "given up", "-"}, // its targets once patience grew
@@ -455,7 +457,9 @@ TEST(HostSdl, AnIdleWaitSleepsUntilItsEnd)
     getrusage(RUSAGE_THREAD, &used[1]);
     EXPECT_LE(HostCurrentBackend().WaitCount() - before, 15u);
     EXPECT_LT(used[1].ru_nvcsw - used[0].ru_nvcsw, 100) << "sleeps";
-    auto cpu = [](const rusage& u) { return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000000 + u.ru_utime.tv_usec + u.ru_stime.tv_usec; };
+    auto cpu = [](const rusage& u) {
+        return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000000 + u.ru_utime.tv_usec + u.ru_stime.tv_usec;
+    };
     EXPECT_LT(cpu(used[1]) - cpu(used[0]), 100000) << "microseconds of processor time";
     HostSelectBackend("headless");
     unsetenv("DISPLAY");
