@@ -65,7 +65,7 @@ std::string imageRefusalMessage(const FWImageRefusal* refusal)
 {
     if (refusal == nullptr)
         return "Please place image to clipboard.\rThe recommended size is 127 x 127";
-    char text[160];
+    char text[160] = "";
     const long long width = refusal->width, height = refusal->height, limit = refusal->limit;
     switch (refusal->reason) {
     case FWImageRefusal::kPixels:
