@@ -172,10 +172,11 @@ HostClipboardAnswer displayClipboard(std::vector<HostClipboardItem>& items)
     };
     add(kUTTypeUTF8PlainText, copy.text, copy.utf8);
     add(copy.png ? kUTTypePNG : kUTTypeTIFF, copy.image, copy.imageBytes);
-    // The run log says what the clipboard holds now, a flavour on its way marked "?".
+    // The run log says what the clipboard holds now, a flavour on its way marked "?" and one
+    // refused "!".
     std::string line = "clipboard";
     for (const HostClipboardFlavor& flavor : items.back())
-        line += "\t" + flavor.type + (flavor.promised ? "?" : "");
+        line += "\t" + flavor.type + (flavor.promised ? "?" : flavor.refused != 0 ? "!" : "");
     HostLogLine(line);
     // Even an item of nothing readable: what another program copied replaces what came before.
     return HostClipboardAnswer::kRead;

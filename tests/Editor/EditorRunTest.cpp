@@ -790,8 +790,8 @@ TEST_F(EditorRunTest, TheBuiltProgramPastesWhatOtherProgramsCopiedAndDoesNotWait
     ASSERT_TRUE(program->Logged("Waiting for the text from the clipboard..."));
     program->Xdotool("key Escape");
     ASSERT_TRUE(program->Logged("closed\tClipboard"));
-    ASSERT_TRUE(program->Saves(path, "key Return ctrl+s"));
-    EXPECT_EQ("Kept", layoutsIn(path)[303].first);
+    ASSERT_TRUE(program->Saves(path, "key s Return ctrl+s"));
+    EXPECT_EQ("Kepts", layoutsIn(path)[303].first) << "the caret where it was";
     EXPECT_TRUE(program->EndsOnSigterm());
 }
 

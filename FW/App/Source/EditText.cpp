@@ -467,10 +467,11 @@ bool EditText::PasteEvent(FWEvent&)
         return true;
     const int32_t start = mPET->SelStart();
     const int32_t end = mPET->SelEnd();
-    if (!FWClipboard::Instance()->WaitForPlatformText())
-        return true;
+    const bool arrived = FWClipboard::Instance()->WaitForPlatformText();
     if (mPET->SelStart() != start || mPET->SelEnd() != end)
         SelectRange(start, end);
+    if (!arrived)
+        return true;
     auto* clip = static_cast<FWClipboardText*>(FWClipboard::Instance()->GetClipData(&typeid(FWClipboardText)));
     if (clip == nullptr || clip->Text().GetCurrLength() == 0)
         return true;
