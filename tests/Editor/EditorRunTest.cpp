@@ -761,37 +761,31 @@ TEST_F(EditorRunTest, TheBuiltProgramPastesWhatOtherProgramsCopiedAndDoesNotWait
     // A paste made while another program's copy is on its way waits for its text: Ctrl+V, then
     // the wait, which closes by itself once the text came, pasting it. Paste stays enabled in the
     // Edit menu meanwhile, and the wait for an owner that never sends closes alone on Escape.
-    auto newLayout = [&](const std::string& id, const std::string& name) {
-        program = std::make_unique<BuiltProgram>(server, path);
-        ASSERT_TRUE(program->Logged("WINT [a.rsrc]")) << program->run->Output();
-        program->Click(newButton);
-        program->Xdotool("key --delay 20 --repeat 8 BackSpace type " + id);
-        program->Xdotool("key Tab key --delay 20 --repeat 12 BackSpace type " + name);
-    };
-    newLayout("302", "a");
+    program = std::make_unique<BuiltProgram>(server, path);
+    ASSERT_TRUE(program->Logged("WINT [a.rsrc]")) << program->run->Output();
+    program->Click(newButton);
+    program->Xdotool("key --delay 20 --repeat 8 BackSpace type 302");
+    program->Xdotool("key Tab key --delay 20 --repeat 12 BackSpace type a");
     // Its targets come after 2 s, its text's first byte then, the rest when hurried: the copy is
     // known to be on its way from the moment it was made.
+    const std::string coming = "clipboard\tpublic.utf8-plain-text?\tpublic.tiff?";
     ClipboardOwner late(server.Display(), {{"UTF8_STRING", {'L', 'a', 't', 'e'}}},
                         {.piece = 1, .gap = std::chrono::hours(1), .delay = std::chrono::seconds(2)});
-    ASSERT_TRUE(program->Logged("clipboard\tpublic.utf8-plain-text?\tpublic.tiff?"));
+    ASSERT_TRUE(program->Logged(coming));
     program->Xdotool("key ctrl+v");
     ASSERT_TRUE(program->Logged("Waiting for the text from the clipboard..."));
     late.hurry = true;
     ASSERT_TRUE(program->Logged("closed\tClipboard"));
-    ASSERT_TRUE(program->Saves(path, "key Return ctrl+s"));
-    EXPECT_EQ("aLate", layoutsIn(path)[302].first);
-    EXPECT_TRUE(program->EndsOnSigterm());
     ClipboardOwner mute(server.Display(), {{"UTF8_STRING", {'N', 'o'}, ClipboardOwner::Answer::kIgnore}});
-    newLayout("303", "Kept");
-    ASSERT_TRUE(program->Logged("clipboard\tpublic.utf8-plain-text?"));
+    ASSERT_TRUE(program->Logged(coming, 2));
     program->Xdotool("search --sync --name quillform mousemove --sync --window %1 " + std::to_string(editLeft + 4) +
                      " 5 mousedown 1 mousemove --sync --window %1 " + std::to_string(pasteRow.h) + " " +
                      std::to_string(pasteRow.v) + " mouseup 1");
-    ASSERT_TRUE(program->Logged("Waiting for the text from the clipboard..."));
+    ASSERT_TRUE(program->Logged("Waiting for the text from the clipboard...", 2));
     program->Xdotool("key Escape");
-    ASSERT_TRUE(program->Logged("closed\tClipboard"));
+    ASSERT_TRUE(program->Logged("closed\tClipboard", 2));
     ASSERT_TRUE(program->Saves(path, "key s Return ctrl+s"));
-    EXPECT_EQ("Kepts", layoutsIn(path)[303].first) << "the caret where it was";
+    EXPECT_EQ("aLates", layoutsIn(path)[302].first) << "pasted, then the caret where it was";
     EXPECT_TRUE(program->EndsOnSigterm());
 }
 
