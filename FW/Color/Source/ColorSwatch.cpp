@@ -13,10 +13,7 @@
 #include "IFFDispatcher.h"
 #include "IFFException.h"
 
-#include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -262,38 +259,14 @@ private:
     int mSlot = -1;
 };
 
-// The temporary file of a save over an existing file is made with the user's default mode: it
-// takes the old file's permissions before it replaces it, as a document save's new file does.
-void keepPermissions(FWSafeSave& save, const FileReference& target)
-{
-    const FileReference& written = save.GetFileStream()->GetFileReference();
-    struct stat replaced;
-    if (written == target || stat(target.GetCString(), &replaced) != 0)
-        return;
-    const int fd = open(written.GetCString(), O_RDONLY | O_CLOEXEC);
-    const OSErr err = fd < 0 ? OSErr(ioErr) : HostKeepPermissions(fd, replaced);
-    if (fd >= 0)
-        close(fd);
-    if (err != noErr)
-        throw FWWriteFailedException();
-}
-
-// Writes the file through a safe save: a failure leaves an existing file as it was.
-template <class Write>
-void saveFile(const FileReference& file, Write write)
-{
-    FWSafeSave save(FWPlatform::kBigEndian, file, 0);
-    const NotedTemporary noted(save, file);
-    write(*save.GetFileStream());
-    keepPermissions(save, file);
-    save.SaveSucceeded();
-}
-
 } // namespace
 
 void WriteColorSwatchFile(const FileReference& file, const CColorSwatch& swatch)
 {
-    saveFile(file, [&](FWStream& stream) { WriteColorSwatchStream(stream, swatch); });
+    FWSafeSave save(FWPlatform::kBigEndian, file, 0);
+    const NotedTemporary noted(save, file);
+    WriteColorSwatchStream(*save.GetFileStream(), swatch);
+    save.SaveSucceeded();
 }
 
 void ReadColorSwatchFile(const FileReference& file, CColorSwatch& swatch)
@@ -304,7 +277,10 @@ void ReadColorSwatchFile(const FileReference& file, CColorSwatch& swatch)
 
 void WriteColorSwatches(const FileReference& file, const CSwatchList& list)
 {
-    saveFile(file, [&](FWStream& stream) { WriteColorSwatchesStream(stream, list); });
+    FWSafeSave save(FWPlatform::kBigEndian, file, 0);
+    const NotedTemporary noted(save, file);
+    WriteColorSwatchesStream(*save.GetFileStream(), list);
+    save.SaveSucceeded();
 }
 
 void ReadColorSwatches(const FileReference& file, CSwatchList& list)

@@ -3,10 +3,14 @@
 
 #include "FWStreamException.h"
 #include "FWTickCount.h"
+#include "HostReplacementFile.h"
 
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -17,6 +21,21 @@ constexpr uint32_t kMaxFileName = 31;
 bool renameFile(const FileReference& from, const FileReference& to)
 {
     return std::rename(from.GetCString(), to.GetCString()) == 0;
+}
+
+// The temporary file is made with the user's default mode: it takes the permissions of the file
+// it replaces, so that a save changes what the file holds, not who may use it.
+void keepPermissions(const FileReference& written, const FileReference& target)
+{
+    struct stat replaced;
+    if (stat(target.GetCString(), &replaced) != 0)
+        return;
+    const int fd = open(written.GetCString(), O_RDONLY | O_CLOEXEC);
+    const OSErr err = fd < 0 ? OSErr(ioErr) : HostKeepPermissions(fd, replaced);
+    if (fd >= 0)
+        close(fd);
+    if (err != noErr)
+        throw FWWriteFailedException();
 }
 
 } // namespace
@@ -81,8 +100,10 @@ void FWSafeSave::SaveSucceeded()
         return;
     mStream->CloseFile();
     mStream.reset();
-    if (mWritingTemporary)
+    if (mWritingTemporary) {
+        keepPermissions(mWritten, mTarget);
         rotateAndReplace();
+    }
     mRemoveOnAbandon = false;
     mSucceeded = true;
 }

@@ -1,7 +1,8 @@
 // Writes a file without ever leaving a half-written one under its name. An existing file is
 // replaced through a temporary file in the same folder, which is renamed into place only when
 // the caller reports success; the old file then becomes backup 1 (name".bak"), and older
-// backups move up ("name.bak 2", "name.bak 3", ...) up to the number kept.
+// backups move up ("name.bak 2", "name.bak 3", ...) up to the number kept. The new file keeps the
+// old one's permissions.
 #pragma once
 
 #include "FWFileStream.h"
