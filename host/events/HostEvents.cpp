@@ -316,6 +316,19 @@ void FlushEvents(EventMask whichMask, EventMask stopMask)
     }
 }
 
+Boolean HostTakeUserCancel()
+{
+    auto& queue = state().queue;
+    const auto cancel = std::find_if(queue.begin(), queue.end(), [](const EventRecord& e) {
+        const char key = char(e.message & charCodeMask);
+        return e.what == keyDown && (key == 0x1B || (key == '.' && (e.modifiers & cmdKey) != 0));
+    });
+    if (cancel == queue.end())
+        return false;
+    queue.erase(cancel);
+    return true;
+}
+
 void SetEventMask(EventMask mask)
 {
     state().systemMask = mask;

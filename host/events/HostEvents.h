@@ -106,6 +106,9 @@ void HostEndWait();
 void FlushEvents(EventMask whichMask, EventMask stopMask);
 // Only events of the mask are queued from now on (everything at first).
 void SetEventMask(EventMask mask);
+// Removes the first queued key press of Escape or Command-period; true when there was one. A wait
+// that leaves what is typed queued for after it still lets the user cancel it this way.
+Boolean HostTakeUserCancel();
 
 // The button is down and no mouse press or release waits in the queue.
 Boolean StillDown();

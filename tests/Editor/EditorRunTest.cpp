@@ -758,34 +758,46 @@ TEST_F(EditorRunTest, TheBuiltProgramPastesWhatOtherProgramsCopiedAndDoesNotWait
     EXPECT_TRUE(program->EndsOnSigterm());
     slow.reset(); // its transfer to a reader gone
 
-    // A paste made while another program's copy is on its way waits for its text: Ctrl+V, then
-    // the wait, which closes by itself once the text came, pasting it. Paste stays enabled in the
-    // Edit menu meanwhile, and the wait for an owner that never sends closes alone on Escape.
+    // A paste made while another program's copy is on its way waits for its text, with the wait
+    // shown past a second, which closes by itself once the text came. What is typed meanwhile
+    // follows the pasted text; Escape, even in the first second, cancels the wait alone; an owner
+    // that goes away ends the wait with the bell. Paste stays enabled in the Edit menu meanwhile.
     program = std::make_unique<BuiltProgram>(server, path);
     ASSERT_TRUE(program->Logged("WINT [a.rsrc]")) << program->run->Output();
+    HostX11BellWatch bell(server.Display());
+    ASSERT_TRUE(bell.Watching());
     program->Click(newButton);
     program->Xdotool("key --delay 20 --repeat 8 BackSpace type 302");
     program->Xdotool("key Tab key --delay 20 --repeat 12 BackSpace type a");
-    // Its targets come after 2 s, its text's first byte then, the rest when hurried: the copy is
-    // known to be on its way from the moment it was made.
+    // Its targets come after 2 s and its text 2 s later: the copy is known to be on its way from
+    // the moment it was made, and the wait shows before its text comes.
     const std::string coming = "clipboard\tpublic.utf8-plain-text?\tpublic.tiff?";
-    ClipboardOwner late(server.Display(), {{"UTF8_STRING", {'L', 'a', 't', 'e'}}},
-                        {.piece = 1, .gap = std::chrono::hours(1), .delay = std::chrono::seconds(2)});
+    ClipboardOwner late(server.Display(), {{"UTF8_STRING", {'L', 'a', 't', 'e'}}}, {.delay = std::chrono::seconds(2)});
     ASSERT_TRUE(program->Logged(coming));
-    program->Xdotool("key ctrl+v");
+    program->Xdotool("key ctrl+v type bc");
     ASSERT_TRUE(program->Logged("Waiting for the text from the clipboard..."));
-    late.hurry = true;
+    EXPECT_EQ(std::string::npos, TempFolder::ReadFile(program->folder.File("log")).find("utf8-plain-text\t"))
+        << "the wait shows while the text is still on its way";
     ASSERT_TRUE(program->Logged("closed\tClipboard"));
-    ClipboardOwner mute(server.Display(), {{"UTF8_STRING", {'N', 'o'}, ClipboardOwner::Answer::kIgnore}});
+    auto mute = std::make_unique<ClipboardOwner>(
+        server.Display(), std::vector<ClipboardOwner::Offer>{{"UTF8_STRING", {'N', 'o'}, ClipboardOwner::Answer::kIgnore}});
     ASSERT_TRUE(program->Logged(coming, 2));
+    program->Xdotool("key ctrl+v d Escape"); // cancelled before the wait shows
     program->Xdotool("search --sync --name quillform mousemove --sync --window %1 " + std::to_string(editLeft + 4) +
                      " 5 mousedown 1 mousemove --sync --window %1 " + std::to_string(pasteRow.h) + " " +
                      std::to_string(pasteRow.v) + " mouseup 1");
     ASSERT_TRUE(program->Logged("Waiting for the text from the clipboard...", 2));
-    program->Xdotool("key Escape");
+    program->Xdotool("key f Escape");
     ASSERT_TRUE(program->Logged("closed\tClipboard", 2));
-    ASSERT_TRUE(program->Saves(path, "key s Return ctrl+s"));
-    EXPECT_EQ("aLates", layoutsIn(path)[302].first) << "pasted, then the caret where it was";
+    EXPECT_EQ(0, bell.Rings(std::chrono::milliseconds(0)));
+    program->Xdotool("key ctrl+v type g");
+    ASSERT_TRUE(program->Logged("Waiting for the text from the clipboard...", 3));
+    program->Xdotool("key Return"); // New's OK, once the wait is over
+    mute.reset();
+    ASSERT_TRUE(program->Logged("closed\tClipboard", 3));
+    EXPECT_EQ(1, bell.Rings(std::chrono::seconds(10))) << "nothing pasted, and not by the user's cancel";
+    ASSERT_TRUE(program->Saves(path, "key ctrl+s"));
+    EXPECT_EQ("aLatebcdfg", layoutsIn(path)[302].first) << "typed keys follow the paste, in order";
     EXPECT_TRUE(program->EndsOnSigterm());
 }
 

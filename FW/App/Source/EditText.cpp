@@ -460,17 +460,9 @@ bool EditText::pasteCandidate(FWDynamicString& candidate, int32_t& caret) const
 
 bool EditText::PasteEvent(FWEvent&)
 {
-    // A copy another program just made pastes once its text came, not the copy before it, where
-    // the selection was: the wait's window, once closed, gives the field back its activation,
-    // which selects all.
-    if (mPET == nullptr)
-        return true;
-    const int32_t start = mPET->SelStart();
-    const int32_t end = mPET->SelEnd();
-    const bool arrived = FWClipboard::Instance()->WaitForPlatformText();
-    if (mPET->SelStart() != start || mPET->SelEnd() != end)
-        SelectRange(start, end);
-    if (!arrived)
+    // A copy another program just made pastes once its text came, not the copy before it; the
+    // wait leaves the field as it was.
+    if (mPET == nullptr || !FWClipboard::Instance()->WaitForPlatformText())
         return true;
     auto* clip = static_cast<FWClipboardText*>(FWClipboard::Instance()->GetClipData(&typeid(FWClipboardText)));
     if (clip == nullptr || clip->Text().GetCurrLength() == 0)

@@ -199,12 +199,13 @@ bool FWModalDialog::Execute()
 
     FWEventDispatcher* dispatcher = FWEventDispatcher::Instance();
     FWEventHandler* previousCapture = dispatcher->CaptureEventControl(this);
-    FWWindow* previousKey = dispatcher->SetKeyWindow(this);
+    FWWindow* previousKey = mLeavesKeys ? nullptr : dispatcher->SetKeyWindow(this);
     HostModalRecord(std::string(Name().GetCString(), Name().GetCurrLength()), shownTexts());
     runLoop();
     HostModalRecordClosed(std::string(Name().GetCString(), Name().GetCurrLength()));
     // The previous key window may have been deleted while the dialog was up.
-    dispatcher->SetKeyWindow(IsValidWindow(previousKey) ? previousKey : nullptr);
+    if (!mLeavesKeys)
+        dispatcher->SetKeyWindow(IsValidWindow(previousKey) ? previousKey : nullptr);
     dispatcher->ReleaseEventControl(previousCapture);
     Hide();
 
@@ -234,6 +235,12 @@ void FWModalDialog::runLoop()
             mDone = true;
             break;
         }
+        if (mLeavesKeys && HostTakeUserCancel()) {
+            if (FWView* view = usableDefaultCancel())
+                cancelThrough(view);
+            mDone = true;
+            break;
+        }
         FWEvent event;
         if (nextEvent(event, headless, timersWaited ? 0 : kTimersWait)) {
             handle(event);
@@ -254,12 +261,17 @@ void FWModalDialog::runLoop()
 // that needs no dispatching leaves the event null.
 bool FWModalDialog::nextEvent(FWEvent& event, bool headless, uint32_t sleep)
 {
-    if (!headless) {
+    if (!headless && !mLeavesKeys) {
         FWEventDispatcher::Instance()->GetEvent(event, false);
         return true;
     }
+    // Leaving keys queued, the loop comes round often enough to see a cancel typed; it takes no
+    // activation either, so that the window under it never loses it.
+    constexpr uint32_t kCancelWatch = 6; // ticks
+    const EventMask mask = mLeavesKeys ? EventMask(everyEvent & ~(keyDownMask | keyUpMask | autoKeyMask | activMask))
+                                       : EventMask(everyEvent);
     EventRecord record;
-    if (!WaitNextEvent(everyEvent, &record, sleep, nullptr))
+    if (!WaitNextEvent(mask, &record, headless ? sleep : kCancelWatch, nullptr))
         return false;
     if (!FWEventManager::Instance()->FilterEvent(record, false, event))
         event.mType = kNullEvent;

@@ -43,6 +43,11 @@ public:
     enum class Unattended { kAccept, kCancel };
     void SetUnattendedAnswer(Unattended answer) { mUnattended = answer; }
 
+    // A dialog that only tells of a wait takes no keys: what is typed while it is up stays queued,
+    // in order, for the window under it, which stays the key window and stays active. Escape or
+    // Command-period typed meanwhile cancels it, and is the only key it takes.
+    void LeaveKeysQueued(bool leave) { mLeavesKeys = leave; }
+
     void AllowIdleTime(bool allow) { mAllowIdleTime = allow; }
     void SetAutoFocus(bool on) { mAutoFocus = on; }
     bool IsDone() const { return mDone; }
@@ -86,4 +91,5 @@ private:
 
     Unattended mUnattended = Unattended::kAccept;
     bool mSawPress = false; // a press in this dialog was handled: releases are its own
+    bool mLeavesKeys = false;
 };

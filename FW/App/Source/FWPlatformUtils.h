@@ -34,6 +34,16 @@ void FWSetCursor(CursorStyle style);
 void FWSetCursor(int style);
 // A colour cursor from FWGetCursor; a null handle shows the arrow.
 void FWSetCursor(CCrsrHandle colourCursor);
+// While one lives the watch stays, whatever the views under the mouse ask for: a wait in which
+// windows still draw and idle work still runs shows throughout that the program waits. The arrow
+// comes back when the last one ends.
+class FWWatchCursorHold {
+public:
+    FWWatchCursorHold();
+    ~FWWatchCursorHold();
+    FWWatchCursorHold(const FWWatchCursorHold&) = delete;
+    FWWatchCursorHold& operator=(const FWWatchCursorHold&) = delete;
+};
 // The colour cursor resource with that id.
 CCrsrHandle FWGetCursor(int32_t id);
 // Colour cursors are never disposed of: does nothing.

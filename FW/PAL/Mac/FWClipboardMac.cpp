@@ -14,6 +14,7 @@
 #include "FWEventDispatcher.h"
 #include "FWPlatformUtils.h"
 #include "HostClock.h"
+#include "HostEvents.h"
 #include "HostImageIO.h"
 #include "HostMacRoman.h"
 #include "HostModalLoop.h"
@@ -284,7 +285,8 @@ bool partComing(const char* type, bool askAgain = false)
 }
 
 // The wait shown once a part has taken a second: a line and Cancel (Escape, Command-period).
-// It ends by itself when the part arrived or failed.
+// It ends by itself when the part arrived or failed. It takes no keys: what is typed meanwhile
+// waits for the window under it, which keeps its key focus and selection as they were.
 class PartWait : public FWModalDialog, public FWIdleTimer {
 public:
     PartWait(const char* type, const char* line) : mType(type), mLine(line)
@@ -292,6 +294,7 @@ public:
         SetDebugName("ClipboardWait");
         // Nobody there to wait: the image is not waited for.
         SetUnattendedAnswer(Unattended::kCancel);
+        LeaveKeysQueued(true);
     }
     void AutoInit() override
     {
@@ -323,8 +326,6 @@ public:
         if (!partComing(mType)) {
             mDone = mAccepted = true;
             FWEventDispatcher::Unblock();
-        } else {
-            FWSetCursor(kWatchCursor);
         }
     }
 
@@ -334,31 +335,30 @@ private:
 };
 
 // Waits for the part of the type while it is on its way, with the watch and, past a second, the
-// wait with the line; false when cancelled.
+// wait with the line; false when cancelled. Keys typed meanwhile stay queued, in order, for after
+// the wait; Escape or Command-period among them cancels it.
 bool waitForPart(const char* type, const char* line)
 {
-    FWSetCursor(kWatchCursor);
-    // A second with the watch: windows keep drawing and the clipboard's news is taken in; input
-    // waits in the queue. Headless, nobody watches: the wait shows at once for its answer.
+    const FWWatchCursorHold watch;
+    // A second with the watch alone: windows keep drawing and the clipboard's news is taken in.
+    // Headless, nobody watches: the wait shows at once for its answer.
     const uint32_t shown = TickCount() + 60;
     while (!HostIsHeadless() && partComing(type) && TickCount() < shown) {
         EventRecord record;
-        if (!WaitNextEvent(updateMask | osMask, &record, 6, nullptr))
-            continue;
+        const bool got = WaitNextEvent(updateMask | osMask, &record, 6, nullptr);
+        if (HostTakeUserCancel())
+            return false;
         FWEvent event;
-        if (FWEventManager::Instance()->FilterEvent(record, false, event))
+        if (got && FWEventManager::Instance()->FilterEvent(record, false, event))
             FWEventDispatcher::Instance()->Dispatch(event);
-        FWSetCursor(kWatchCursor); // what was dispatched may have set its own
     }
-    bool arrived = !partComing(type);
-    if (!arrived) {
-        PartWait wait(type, line);
-        FWIdleTimerManager::Start(&wait, 50);
-        arrived = wait.Execute();
-        FWIdleTimerManager::Stop(&wait);
-        wait.SendMessage(Dependable::IsBeingDeleted);
-    }
-    FWSetCursor(kArrowCursor);
+    if (!partComing(type))
+        return true;
+    PartWait wait(type, line);
+    FWIdleTimerManager::Start(&wait, 50);
+    const bool arrived = wait.Execute();
+    FWIdleTimerManager::Stop(&wait);
+    wait.SendMessage(Dependable::IsBeingDeleted);
     return arrived;
 }
 
@@ -381,14 +381,15 @@ bool FWClipboard::PlatformTextComing() const
 
 bool FWClipboard::WaitForPlatformText()
 {
-    if (PlatformTextComing() && !waitForPart(kUTTypeUTF8PlainText, "Waiting for the text from the clipboard..."))
+    const bool waited = PlatformTextComing();
+    if (waited && !waitForPart(kUTTypeUTF8PlainText, "Waiting for the text from the clipboard..."))
         return false;
-    // The program that was sending the text was given up: there is nothing to paste.
-    if (!HasClipData(&typeid(FWClipboardText)) && (partFlags(kUTTypeUTF8PlainText) & kPasteboardFlavorGivenUp) != 0) {
+    if (HasClipData(&typeid(FWClipboardText)))
+        return true;
+    // Nothing came: its owner was given up or went away, or the copy held no text.
+    if (waited || (partFlags(kUTTypeUTF8PlainText) & kPasteboardFlavorGivenUp) != 0)
         FWSystemBeep(1);
-        return false;
-    }
-    return true;
+    return false;
 }
 
 void FWClipboardPAC::ImportIfChanged()

@@ -42,9 +42,9 @@ void showSystemCursor(int16_t id)
 
 using MoveCursorFunction = CGError (*)(CGDirectDisplayID, CGPoint);
 
-} // namespace
+int sWatchHolds = 0; // FWWatchCursorHold objects alive
 
-void FWSetCursor(CursorStyle style)
+void showStyle(CursorStyle style)
 {
     if (!FWApp::AppInForeground())
         return;
@@ -61,6 +61,26 @@ void FWSetCursor(CursorStyle style)
     }
 }
 
+} // namespace
+
+void FWSetCursor(CursorStyle style)
+{
+    if (sWatchHolds == 0)
+        showStyle(style);
+}
+
+FWWatchCursorHold::FWWatchCursorHold()
+{
+    ++sWatchHolds;
+    showStyle(kWatchCursor);
+}
+
+FWWatchCursorHold::~FWWatchCursorHold()
+{
+    if (--sWatchHolds == 0)
+        showStyle(kArrowCursor);
+}
+
 void FWSetCursor(int style)
 {
     FWSetCursor(CursorStyle(style));
@@ -72,7 +92,7 @@ void FWSetCursor(CCrsrHandle colourCursor)
         FWSetCursor(kArrowCursor);
         return;
     }
-    if (!FWApp::AppInForeground())
+    if (!FWApp::AppInForeground() || sWatchHolds > 0)
         return;
     SetCCursor(colourCursor);
 }
