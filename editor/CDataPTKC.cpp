@@ -40,10 +40,10 @@ const char* const kParametersNotKept = "'PTKC' 128 \"Interface\": %zu parameters
 // The notice is shown in a text of at most this many characters, its lines included.
 constexpr size_t kNoticeLength = 255;
 
-// Length-prefixed resource names.
-const unsigned char kInterfaceName[] = "\x09Interface";
-const unsigned char kPreviewName[] = "\x0DImage Preview";
-const unsigned char kMultiThreadName[] = "\x0BMultiThread";
+// Resource names.
+const char* const kInterfaceName = "Interface";
+const char* const kPreviewName = "Image Preview";
+const char* const kMultiThreadName = "MultiThread";
 
 constexpr uint32_t kNoLimitsFlag = 0x80000000u;
 constexpr uint32_t kAnimatedFlag = 0x40000000u;
@@ -514,28 +514,24 @@ std::vector<const CItemPTKC*> CDataPTKC::itemsToWrite() const
 
 // ---- Resources ---------------------------------------------------------------------------
 
-bool CDataPTKC::WriteAll(EditWindow* window)
+bool CDataPTKC::WriteAll(EditWindow* window, std::vector<CQF_Document::ResourceWrite> writes)
 {
     UI2Defaults();
     SetAutoNames();
-    return WritePTKC(window) && WritePICT(window) && WriteQZMP(window);
-}
-
-std::vector<std::pair<uint32_t, int32_t>> CDataPTKC::ResourcesToWrite() const
-{
-    std::vector<std::pair<uint32_t, int32_t>> written{{kPTKC, kPTKCID}};
-    if (mNewImage != nullptr)
-        written.emplace_back(kPICT, kPICTID);
-    if (mMultiThread != mSavedMultiThread)
-        written.emplace_back(kQZMP, kQZMPID);
-    return written;
-}
-
-bool CDataPTKC::CanBuildPTKC() const
-{
-    const std::vector<const CItemPTKC*> items = itemsToWrite();
-    return std::all_of(items.begin(), items.end(),
-                       [](const CItemPTKC* item) { return CItemPTKC::KnownType(item->mType); });
+    CQF_Document* document = documentOf(window);
+    if (document == nullptr || !WritePTKC(writes) || !WritePICT(writes) || !WriteQZMP(writes)) {
+        CResMap::errCode = 0; // no resource call failed
+        return false;
+    }
+    if (!document->SaveResources(writes))
+        return false;
+    if (mNewImage != nullptr) {
+        delete mImage;
+        mImage = mNewImage;
+        mNewImage = nullptr;
+    }
+    mSavedMultiThread = mMultiThread;
+    return true;
 }
 
 bool CDataPTKC::ReadPTKC(EditWindow* window, std::vector<CItemPTKC>& records)
@@ -563,19 +559,13 @@ bool CDataPTKC::ReadPTKC(EditWindow* window, std::vector<CItemPTKC>& records)
     return intact || !records.empty();
 }
 
-bool CDataPTKC::WritePTKC(EditWindow* window)
+bool CDataPTKC::WritePTKC(std::vector<CQF_Document::ResourceWrite>& writes) const
 {
-    CQF_Document* document = documentOf(window);
-    if (document == nullptr) {
-        CResMap::errCode = 0;
+    CQF_Document::ResourceWrite write{kPTKC, kPTKCID, kInterfaceName, {}, false};
+    if (!BuildPTKC(mTag, mHeaderValue, itemsToWrite(), write.bytes))
         return false;
-    }
-    std::vector<uint8_t> bytes;
-    if (!BuildPTKC(mTag, mHeaderValue, itemsToWrite(), bytes)) {
-        CResMap::errCode = 0;
-        return false;
-    }
-    return document->SaveResource(kPTKC, kPTKCID, kInterfaceName, bytes.data(), uint32_t(bytes.size()));
+    writes.push_back(std::move(write));
+    return true;
 }
 
 bool CDataPTKC::ReadPICT(EditWindow* window)
@@ -612,23 +602,14 @@ bool CDataPTKC::ReadPICT(EditWindow* window)
     return true;
 }
 
-bool CDataPTKC::WritePICT(EditWindow* window)
+bool CDataPTKC::WritePICT(std::vector<CQF_Document::ResourceWrite>& writes) const
 {
     if (mNewImage == nullptr)
         return true;
-    CQF_Document* document = documentOf(window);
-    Handle picture = ImageBuffer2PicHandle(*mNewImage);
-    if (document == nullptr || picture == nullptr) {
-        if (picture != nullptr)
-            DisposeHandle(picture);
-        CResMap::errCode = document == nullptr ? 0 : memFullErr;
+    std::vector<uint8_t> picture = ImageBuffer2PicBytes(*mNewImage);
+    if (picture.empty())
         return false;
-    }
-    if (!document->SaveResource(kPICT, kPICTID, kPreviewName, picture))
-        return false;
-    delete mImage;
-    mImage = mNewImage;
-    mNewImage = nullptr;
+    writes.push_back({kPICT, kPICTID, kPreviewName, std::move(picture), false});
     return true;
 }
 
@@ -652,19 +633,10 @@ bool CDataPTKC::ReadQZMP(EditWindow* window)
     return true;
 }
 
-bool CDataPTKC::WriteQZMP(EditWindow* window)
+bool CDataPTKC::WriteQZMP(std::vector<CQF_Document::ResourceWrite>& writes) const
 {
-    if (mMultiThread == mSavedMultiThread)
-        return true;
-    CQF_Document* document = documentOf(window);
-    if (document == nullptr) {
-        CResMap::errCode = 0;
-        return false;
-    }
-    const uint8_t value[4] = {uint8_t(mMultiThread ? 0 : 1), 0, 0, 0};
-    if (!document->SaveResource(kQZMP, kQZMPID, kMultiThreadName, value, 4))
-        return false;
-    mSavedMultiThread = mMultiThread;
+    if (mMultiThread != mSavedMultiThread)
+        writes.push_back({kQZMP, kQZMPID, kMultiThreadName, {uint8_t(mMultiThread ? 0 : 1), 0, 0, 0}, false});
     return true;
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "CItemPTKC.h"
+#include "CQF_Document.h"
 #include "HostTypes.h"
 
 #include <cstddef>
@@ -56,18 +57,17 @@ public:
     // records that a save leaves out.
     void Init(EditWindow* window);
 
-    // Saving: the controls' values become the defaults, unnamed items take their controls'
-    // names, then 'PTKC', 'PICT' and 'QZMP' are written. False at the first write that fails
-    // (those written before stay written); the error is in CResMap::errCode.
-    bool WriteAll(EditWindow* window);
-    // The resources WriteAll writes, as (type, id): 'PTKC', and 'PICT' with a pasted image and
-    // 'QZMP' with a changed flag.
-    std::vector<std::pair<uint32_t, int32_t>> ResourcesToWrite() const;
-    // Whether WriteAll can make its 'PTKC': every item written is of a known type.
-    bool CanBuildPTKC() const;
-    bool WritePTKC(EditWindow* window);
-    bool WritePICT(EditWindow* window);
-    bool WriteQZMP(EditWindow* window);
+    // Saving: the controls' values become the defaults, unnamed items take their controls' names,
+    // then 'PTKC', 'PICT' and 'QZMP' join the writes given (the layout's) and all are saved in
+    // one write of the document's file. False when any is refused (nothing is written); the
+    // error is in CResMap::errCode, 0 for an interface or image that cannot be written.
+    bool WriteAll(EditWindow* window, std::vector<CQF_Document::ResourceWrite> writes = {});
+    // Each puts its resource into a save's writes: 'PTKC' always (false when an item is of an
+    // unknown type), 'PICT' with a pasted image (false when it cannot be written) and 'QZMP' with a
+    // changed flag.
+    bool WritePTKC(std::vector<CQF_Document::ResourceWrite>& writes) const;
+    bool WritePICT(std::vector<CQF_Document::ResourceWrite>& writes) const;
+    bool WriteQZMP(std::vector<CQF_Document::ResourceWrite>& writes) const;
     // False when the resource is missing, holds no readable record and is damaged, or the file
     // cannot be opened. Damage is reported to the notice of the reading going on (Init's): the
     // records before it are read, and the count becomes theirs.

@@ -60,76 +60,96 @@ struct StoredInfo {
 };
 
 // Gives a resource just added the attributes it had, and its name as stored: AddResource stores
-// an empty name as none.
-void restoreInfo(Handle h, const StoredInfo& info, const unsigned char* name)
+// an empty name as none. False when a call failed (its code in ResError).
+bool restoreInfo(Handle h, const StoredInfo& info, const unsigned char* name)
 {
-    if (info.named && name[0] == 0)
+    if (info.named && name[0] == 0) {
         HostSetResName(h, name);
+        if (ResError() != noErr)
+            return false;
+    }
     if (info.attributes != 0)
         SetResAttrs(h, info.attributes);
+    return ResError() == noErr;
 }
 
-// Puts a resource taken out of the current file back as it was (its handle is ours again).
-void putBack(Handle old, ResType type, SInt16 id, const unsigned char* name, const StoredInfo& info)
-{
-    AddResource(old, type, id, name);
-    if (ResError() != noErr)
-        DisposeHandle(old);
-    else
-        restoreInfo(old, info, name);
-}
+// A resource put in place of the stored one of its type and id in the current file, and what
+// taking it back needs. Taking back leaves errCode alone.
+struct Replacement {
+    ResType type = 0;
+    SInt16 id = 0;
+    Handle added = nullptr;
+    Handle old = nullptr; // the stored one, taken out of the file; null when there was none
+    unsigned char oldName[256] = {};
+    StoredInfo oldInfo;
 
-// Replaces the resource of the type and id in the current file by the handle (which the file
-// takes in every case). Nothing is lost on failure: the old resource is put back before the
-// file is written, so what is stored stays as it was. Without an old resource the handle is
-// added only when mustExist is false. With keepInfo the new resource keeps the old one's
-// attributes, and its empty name or none when the name given is empty.
-bool replaceResource(Handle layout, ResType type, SInt16 id, const unsigned char* name, bool mustExist,
-                     bool keepInfo = false)
+    // Puts the old resource back as it was (its handle is the file's again).
+    void PutOldBack()
+    {
+        if (old == nullptr)
+            return;
+        AddResource(old, type, id, oldName);
+        if (ResError() != noErr)
+            DisposeHandle(old);
+        else
+            restoreInfo(old, oldInfo, oldName);
+    }
+    void Undo()
+    {
+        RemoveResource(added);
+        if (ResError() == noErr)
+            DisposeHandle(added);
+        PutOldBack();
+    }
+};
+
+// Replaces, in the current file's map, the stored resource of the write's type and id by the
+// write's bytes, which keep the old one's attributes. False with the failing call's code in
+// errCode and the map put back as far as it can be (a copy of a resource stored twice cannot
+// go back); the file is not written then.
+bool replaceResource(const CQF_Document::ResourceWrite& write, Replacement& r)
 {
-    Handle old = Get1Resource(type, id);
-    if (old == nullptr && mustExist) {
+    r.type = ResType(write.type);
+    r.id = SInt16(write.id);
+    // Only this file is searched: a resource of the same type and id further down the chain (the
+    // application's own) must not be touched.
+    r.old = Get1Resource(r.type, r.id);
+    if (r.old == nullptr && write.mustExist) {
         // A missing resource with no error code still fails.
         if (!CResMap::ChkError())
             CResMap::errCode = resNotFound;
-        DisposeHandle(layout);
         return false;
     }
-    unsigned char oldName[256] = {};
-    StoredInfo oldInfo;
-    if (old != nullptr) {
-        GetResInfo(old, nullptr, nullptr, oldName);
-        oldInfo.attributes = SInt16(GetResAttrs(old) & ~resChanged);
-        oldInfo.named = HostResourceHasName(old);
-        RemoveResource(old);
-        if (CResMap::ChkError()) {
-            DisposeHandle(layout);
-            return false;
-        }
+    if (r.old != nullptr) {
+        GetResInfo(r.old, nullptr, nullptr, r.oldName);
+        r.oldInfo.attributes = SInt16(GetResAttrs(r.old) & ~resChanged);
+        r.oldInfo.named = HostResourceHasName(r.old);
+        RemoveResource(r.old);
+        if (CResMap::ChkError())
+            return false; // still in the file
     }
-    AddResource(layout, type, id, name);
+    Handle added = NewHandle(Size(write.bytes.size()));
+    if (added == nullptr) {
+        CResMap::errCode = memFullErr;
+        r.PutOldBack();
+        return false;
+    }
+    if (!write.bytes.empty())
+        std::memcpy(*added, write.bytes.data(), write.bytes.size());
+    const PName name(write.name);
+    AddResource(added, r.type, r.id, name.bytes);
     if (CResMap::ChkError()) {
-        DisposeHandle(layout);
-        if (old != nullptr)
-            putBack(old, type, id, oldName, oldInfo);
+        DisposeHandle(added);
+        r.PutOldBack();
         return false;
     }
-    if (keepInfo && old != nullptr)
-        restoreInfo(layout, oldInfo, name);
-    if (OpenedFile::Write()) {
-        if (old != nullptr)
-            DisposeHandle(old);
-        return true;
+    r.added = added;
+    if (r.old != nullptr && !restoreInfo(added, r.oldInfo, name.bytes)) {
+        CResMap::ChkError();
+        r.Undo();
+        return false;
     }
-    // The file on disk is untouched; the open copy goes back to the old resource too.
-    const int failure = CResMap::errCode;
-    RemoveResource(layout);
-    if (ResError() == noErr)
-        DisposeHandle(layout);
-    if (old != nullptr)
-        putBack(old, type, id, oldName, oldInfo);
-    CResMap::errCode = failure;
-    return false;
+    return true;
 }
 
 } // namespace
@@ -208,15 +228,47 @@ bool CQF_Document::ReadWINT()
     return true;
 }
 
-bool CQF_Document::SaveWINT(Handle layout, int id)
+CQF_Document::ResourceWrite CQF_Document::LayoutWrite(Handle layout, int id) const
+{
+    ResourceWrite write{kWINT, id, mResMap.Name(id), {}, true};
+    if (layout != nullptr) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(*layout);
+        write.bytes.assign(bytes, bytes + GetHandleSize(layout));
+        DisposeHandle(layout);
+    }
+    return write;
+}
+
+bool CQF_Document::SaveResources(const std::vector<ResourceWrite>& writes)
 {
     OpenedFile file(*this, true);
-    if (!file.IsOpen()) {
-        DisposeHandle(layout);
+    if (!file.IsOpen())
         return false;
+    // Every change is made in the open file's map first; only a list made whole is written.
+    std::vector<Replacement> done;
+    done.reserve(writes.size());
+    for (const ResourceWrite& write : writes) {
+        done.emplace_back();
+        if (!replaceResource(write, done.back())) {
+            done.pop_back();
+            break;
+        }
     }
-    const PName name(mResMap.Name(id));
-    return replaceResource(layout, kWINT, SInt16(id), name.bytes, true, true);
+    if (done.size() == writes.size() && OpenedFile::Write()) {
+        for (const Replacement& r : done)
+            if (r.old != nullptr)
+                DisposeHandle(r.old);
+        return true;
+    }
+    // The file on disk is untouched; the open copy goes back to what it holds too.
+    for (auto r = done.rbegin(); r != done.rend(); ++r)
+        r->Undo();
+    return false;
+}
+
+bool CQF_Document::SaveWINT(Handle layout, int id)
+{
+    return SaveResources({LayoutWrite(layout, id)});
 }
 
 bool CQF_Document::AddWINT(Handle layout, int id, const FWString& name)
@@ -310,44 +362,10 @@ bool CQF_Document::RemoveWINT(const std::vector<int32_t>& ids)
     return removed.size() == ids.size();
 }
 
-bool CQF_Document::CanReplace(const std::vector<std::pair<uint32_t, int32_t>>& resources)
-{
-    OpenedFile file(*this, false);
-    if (!file.IsOpen())
-        return false;
-    for (const auto& [type, id] : resources) {
-        Handle stored = Get1Resource(ResType(type), SInt16(id));
-        if (stored != nullptr && (GetResAttrs(stored) & resProtected) != 0) {
-            CResMap::errCode = rmvResFailed;
-            return false;
-        }
-    }
-    return true;
-}
-
-bool CQF_Document::SaveResource(uint32_t type, int32_t id, const unsigned char* name, Handle data)
-{
-    OpenedFile file(*this, true);
-    if (!file.IsOpen()) {
-        DisposeHandle(data);
-        return false;
-    }
-    // Only this document's file is searched: a resource of the same type and id further down the
-    // chain (the application's own) must not be touched.
-    return replaceResource(data, ResType(type), SInt16(id), name, false);
-}
-
 bool CQF_Document::SaveResource(uint32_t type, int32_t id, const unsigned char* name, const void* data,
                                 uint32_t size)
 {
-    Handle copy = NewHandle(Size(size));
-    if (copy == nullptr) {
-        CResMap::errCode = memFullErr;
-        return false;
-    }
-    HLock(copy);
-    if (size != 0)
-        std::memcpy(*copy, data, size);
-    HUnlock(copy);
-    return SaveResource(type, id, name, copy);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    const std::string text = name != nullptr ? std::string(reinterpret_cast<const char*>(name + 1), name[0]) : "";
+    return SaveResources({{type, id, text, std::vector<uint8_t>(bytes, bytes + size), false}});
 }

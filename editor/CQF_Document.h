@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 class EditWindow;
@@ -49,6 +48,24 @@ public:
     // Fills the map from the file's 'WINT' resources; false on the first failure (what was read
     // stays).
     bool ReadWINT();
+    // One resource a save puts into the file, in place of the one stored under its type and id
+    // (which must be there when mustExist is set); the name has no length byte.
+    struct ResourceWrite {
+        uint32_t type = 0;
+        int32_t id = 0;
+        std::string name;
+        std::vector<uint8_t> bytes;
+        bool mustExist = false;
+    };
+    // The write of a layout under its id, which must be in the file, with the map's name; takes
+    // (disposes of) the handle.
+    ResourceWrite LayoutWrite(Handle layout, int id) const;
+    // Puts every resource of the list into the file in one write, each keeping the attributes of
+    // the one it replaces, and its empty name or none when the name given is empty. Whatever
+    // refuses one (a stored resource missing, protected or stored twice, a map too full) is met
+    // before any byte is written, and a refused or failed write leaves the file as it was.
+    bool SaveResources(const std::vector<ResourceWrite>& writes);
+
     // Replaces the stored layout of the id, which must be in the file, keeping the map's name.
     bool SaveWINT(Handle layout, int id);
     bool AddWINT(Handle layout, int id, const FWString& name);
@@ -57,12 +74,7 @@ public:
     // Removes the layouts of the ids found in both the map and the file; true when every id was
     // removed and the file written.
     bool RemoveWINT(const std::vector<int32_t>& ids);
-    // Whether a save may replace or remove the resources (type, id) of this file: none of those
-    // stored is protected. A protected one answers false with the code its removal would leave
-    // (rmvResFailed), so that a save of several resources is refused before any is written.
-    bool CanReplace(const std::vector<std::pair<uint32_t, int32_t>>& resources);
     // Replaces or adds a resource of this file (name: a length-prefixed string).
-    bool SaveResource(uint32_t type, int32_t id, const unsigned char* name, Handle data);
     bool SaveResource(uint32_t type, int32_t id, const unsigned char* name, const void* data, uint32_t size);
 
 private:

@@ -186,28 +186,14 @@ bool QuillformApp::SaveEditWindow(EditWindow& window)
         ErrorMessage("Unknown error. Can't save window");
         return false;
     }
-    // The shader interface goes with its layout. A resource the save may not replace, or an
-    // interface that cannot be written, refuses it before anything is written; a later failure
-    // (a write itself) leaves the layout changed.
+    // The shader interface is saved with its layout in one write of the file: whatever refuses
+    // the save (a resource stored protected or twice, an interface or image that cannot be
+    // written, a failed write) leaves the file as it was.
+    std::vector<CQF_Document::ResourceWrite> writes{document->LayoutWrite(layout, id)};
     CDataPTKC* shader = window.GetShaderData();
-    std::vector<std::pair<uint32_t, int32_t>> written{{FOUR_CHAR_CODE("WINT"), id}};
-    if (shader != nullptr) {
-        const auto more = shader->ResourcesToWrite();
-        written.insert(written.end(), more.begin(), more.end());
-    }
-    const bool buildable = shader == nullptr || shader->CanBuildPTKC();
-    if (!buildable)
-        CResMap::errCode = 0; // no resource call failed: "Unknown Resource Error"
-    if (!buildable || !document->CanReplace(written)) {
-        DisposeHandle(layout);
-        ShowResError();
-        return false;
-    }
-    if (!document->SaveWINT(layout, id)) {
-        ShowResError();
-        return false;
-    }
-    if (shader != nullptr && !shader->WriteAll(&window)) {
+    const bool saved =
+        shader != nullptr ? shader->WriteAll(&window, std::move(writes)) : document->SaveResources(writes);
+    if (!saved) {
         ShowResError();
         return false;
     }

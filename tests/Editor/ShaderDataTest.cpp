@@ -19,6 +19,7 @@
 #include "HostEvents.h"
 #include "HostHeadless.h"
 #include "HostModalLoop.h"
+#include "HostResourceFile.h"
 #include "ImageBuffer.h"
 #include "Popup.h"
 #include "PreorderTraversal.h"
@@ -34,6 +35,7 @@
 #include <functional>
 #include <limits>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -380,6 +382,12 @@ protected:
             return "(none)";
         return std::string(*h, size_t(GetHandleSize(h)));
     }
+    void setAttributes(ResType type, int16_t id, SInt16 attributes)
+    {
+        Corvel::FS_ResourceFileRA file(LocatorOfPath(mPath), true);
+        SetResAttrs(Get1Resource(type, id), attributes);
+        UpdateResFile(CurResFile());
+    }
 
     std::string mPath;
     CQF_Document* mDocument = nullptr;
@@ -487,6 +495,19 @@ TEST_F(ShaderDataTest, SavingWritesTheInterfaceAndOnlyChangedExtras)
     ASSERT_NE(nullptr, preview);
     EXPECT_EQ(127, preview->GetRect().Width());
     EXPECT_TRUE(window->GetShaderData()->mMultiThread == false);
+
+    // Each resource rewritten keeps its attributes: locked, purgeable, both.
+    const std::tuple<ResType, int16_t, SInt16> extras[] = {{kPTKC, 128, 0x10}, {kPICT, 21000, 0x20}, {kQZMP, 128, 0x30}};
+    for (const auto& [type, id, attributes] : extras)
+        setAttributes(type, id, attributes);
+    window->GetShaderData()->SetNewImage(&source);
+    window->GetShaderData()->mMultiThread = true;
+    window->SetDirty(true);
+    ASSERT_TRUE(QuillformApp::Instance()->SaveEditWindow(*window));
+    EXPECT_EQ("00 00 00 00", HexOf(stored(kQZMP, 128)));
+    Corvel::FS_ResourceFileRA file(LocatorOfPath(mPath), false);
+    for (const auto& [type, id, attributes] : extras)
+        EXPECT_EQ(attributes, GetResAttrs(Get1Resource(type, id))) << id;
 }
 
 TEST_F(ShaderDataTest, DamagedResourcesAreReadAsFarAsTheyCanBeNamedOnceAndSavedWithoutLoss)
@@ -621,34 +642,56 @@ TEST(RecordsNotKeptLines, FitTheNoticeWithTheirLineBreaks)
     }
 }
 
-TEST_F(ShaderDataTest, AFailedInterfaceWriteFailsTheSave)
+// A save refused for any reason writes nothing, the changed layout neither, and says why.
+TEST_F(ShaderDataTest, ARefusedSaveLeavesTheFileAsItWas)
 {
-    EditWindow* window = open([](FWWindow& w, FWView& root) {
-        fixedViews(w, root);
-        editText(w, root, 4, FWString::kSignedReal);
-    });
-    CItemPTKC* item = window->GetShaderData()->GetItem(window->ViewMngr().GetView(4));
-    item->mType = FOUR_CHAR_CODE("XXXX");
-    item->mAutoName = false;
-    window->SetDirty(true);
-    const std::string unsaved = TempFolder::ReadFile(mPath);
-    EXPECT_FALSE(QuillformApp::Instance()->SaveEditWindow(*window));
-    EXPECT_TRUE(window->IsDirty());
-    EXPECT_TRUE(unsaved == TempFolder::ReadFile(mPath)) << "nothing written, the layout neither";
-    EXPECT_EQ((std::vector<std::string>{"Unknown Resource Error"}), ShownMessageTexts());
-
-    delete window;
-    delete mDocument;
-    window = open(parameterLayout, {{kPTKC, 128, "Interface", ptkc({})}});
-    {
-        Corvel::FS_ResourceFileRA file(LocatorOfPath(mPath), true);
-        SetResAttrs(Get1Resource(kPTKC, 128), 0x28);
-        UpdateResFile(CurResFile());
+    // 'PTKC' 128 stored twice, as another tool may write it.
+    const auto interfaceTwice = [this](EditWindow&) {
+        const std::string layout = stored(kWINT, 21000), interface = stored(kPTKC, 128);
+        const auto bytes = [](const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); };
+        std::vector<uint8_t> file;
+        std::vector<HostResourceRecord> written;
+        ASSERT_EQ(noErr, HostResourceFile::Build({{kWINT, 21000, 0, nullptr, bytes(layout), uint32_t(layout.size())},
+                                                  {kPTKC, 128, 0, nullptr, bytes(interface), uint32_t(interface.size())},
+                                                  {kPTKC, 128, 0, nullptr, bytes(interface), uint32_t(interface.size())}},
+                                                 0, nullptr, file, written));
+        TempFolder::WriteFile(mPath, std::string(file.begin(), file.end()));
+    };
+    const struct {
+        const char* what;
+        std::function<void(EditWindow&)> spoil;
+        const char* message;
+    } cases[] = {
+        {"an item of an unknown type",
+         [](EditWindow& window) {
+             CItemPTKC* item = window.GetShaderData()->GetItem(window.ViewMngr().GetView(4));
+             item->mType = FOUR_CHAR_CODE("XXXX");
+             item->mAutoName = false;
+         },
+         "Unknown Resource Error"},
+        {"a pasted image that cannot be written",
+         [](EditWindow& window) {
+             const FWRect bounds(0, 0, 127, 127);
+             window.GetShaderData()->RestoreNewImage(std::make_unique<ImageBuffer>(&bounds, kImageBufferDepth8));
+         },
+         "Unknown Resource Error"},
+        {"'PTKC' 128 stored protected", [this](EditWindow&) { setAttributes(kPTKC, 128, 0x28); }, "Resource error -196"},
+        {"'PTKC' 128 stored twice", interfaceTwice, "Resource error -194"},
+    };
+    for (const auto& c : cases) {
+        HostResetModalLoops();
+        EditWindow* window = open(parameterLayout, {{kPTKC, 128, "Interface", ptkc({})}});
+        c.spoil(*window);
+        window->ViewMngr().GetView(5)->SetRect(FWRect(40, 90, 60, 200));
+        window->SetDirty(true);
+        const std::string before = TempFolder::ReadFile(mPath);
+        EXPECT_FALSE(QuillformApp::Instance()->SaveEditWindow(*window)) << c.what;
+        EXPECT_TRUE(window->IsDirty()) << c.what;
+        EXPECT_TRUE(before == TempFolder::ReadFile(mPath)) << c.what;
+        EXPECT_EQ(std::vector<std::string>{c.message}, ShownMessageTexts()) << c.what;
+        delete window;
+        delete mDocument;
     }
-    const std::string before = TempFolder::ReadFile(mPath);
-    EXPECT_FALSE(QuillformApp::Instance()->SaveEditWindow(*window));
-    EXPECT_TRUE(before == TempFolder::ReadFile(mPath)) << "a protected 'PTKC' refuses the whole save";
-    EXPECT_EQ("Resource error -196", ShownMessageTexts().back());
 }
 
 TEST_F(ShaderDataTest, CopiesAndDeletionsOfContainersCarryTheItemsOfWhatTheyHold)
