@@ -144,14 +144,48 @@ TEST_F(FWClipboardTest, TakesOnlyTheFirstTextAndTheFirstImage)
     clipboard->ImportPlatformClipboard();
     // Empty text is skipped and counts as the text taken; so is an image that does not decode.
     EXPECT_EQ(0u, clipboard->Size());
-    // An image refused for its size is an image item that says why, and never decodes.
-    HostClipboardClear();
-    HostClipboardAddItem({tiffFlavor(MakeTIFF(2, 40000, std::vector<uint32_t>(80000, 0xFF00FF00)))});
-    clipboard->ImportPlatformClipboard();
-    ASSERT_TRUE(image() != nullptr && image()->Refusal() != nullptr);
-    const FWImageRefusal refusal = *image()->Refusal();
-    EXPECT_TRUE(refusal.reason == FWImageRefusal::kSide && refusal.width == 2 && refusal.height == 40000 &&
-                refusal.limit == 32767 && image()->Decode() == nullptr);
+    // An image refused for its size is an image item that says why, by the size shown (a TIFF
+    // turned by orientation 6 or 8 has its stored sides the other way round), a side past 32767
+    // before pixels past 16777216, and it never decodes; an image at the limits is taken. Most
+    // are headers alone: the size is read before any pixel.
+    constexpr auto kSide = FWImageRefusal::kSide, kPixels = FWImageRefusal::kPixels;
+    const std::vector<uint32_t> column(80000, 0xFF00FF00);
+    struct Limit {
+        std::vector<uint8_t> bytes;
+        int64_t width, height; // refused at this size, or 0 x 0 when taken
+        FWImageRefusal::Reason reason;
+    };
+    const Limit limits[] = {
+        {MakeTIFF(2, 40000, column), 2, 40000, kSide},
+        {MakeTIFF(2, 40000, column, false, 6), 40000, 2, kSide},
+        {MakeTIFFHeader(40000, 500), 40000, 500, kSide},
+        {MakeTIFFHeader(500, 40000, 8), 40000, 500, kSide},
+        {MakeTIFFHeader(32768, 1), 32768, 1, kSide},
+        {MakeTIFFHeader(4096, 4097), 4096, 4097, kPixels},
+        {MakeTIFFHeader(4097, 4096, 6), 4096, 4097, kPixels},
+        {MakeTIFFHeader(4096, 4096), 0, 0, kPixels},
+        {MakeTIFFHeader(32767, 512), 0, 0, kPixels},
+        {MakeTIFFHeader(512, 32767, 6), 0, 0, kPixels},
+        {MakePatternPNG(32767, 1), 0, 0, kPixels},
+    };
+    for (const Limit& row : limits) {
+        clipboard->ClearClipboard();
+        HostClipboardClear();
+        HostClipboardAddItem({{row.bytes[0] == 0x89 ? kUTTypePNG : kUTTypeTIFF, row.bytes}});
+        clipboard->ImportPlatformClipboard();
+        const auto index = &row - limits;
+        ASSERT_NE(nullptr, image()) << "row " << index;
+        const FWImageRefusal* refusal = image()->Refusal();
+        if (row.width == 0) {
+            EXPECT_EQ(nullptr, refusal) << "row " << index << " is within the limits";
+            continue;
+        }
+        ASSERT_NE(nullptr, refusal) << "row " << index;
+        EXPECT_TRUE(refusal->reason == row.reason && refusal->width == row.width && refusal->height == row.height &&
+                    refusal->limit == (row.reason == kSide ? 32767 : 16777216) && image()->Decode() == nullptr)
+            << "row " << index << " refused as " << refusal->width << " x " << refusal->height << " for "
+            << (refusal->reason == kSide ? "its side" : "its pixels");
+    }
 }
 
 TEST_F(FWClipboardTest, ReadFailureKeepsWhatWasImportedBefore)

@@ -442,6 +442,7 @@ TEST_F(PropertyDialogsRunTest, FewerLayersAskBeforeDeletingTheControlsPlacedInTh
     };
     auto idle = [](int modal) { return HostPendingInjectedCount() == 0 && FWWindow::ModalCount() == modal; };
     bool keptAfterCancel = false;
+    bool changedByPopupOK = true;
     std::string afterPopupOK;
     auto asked = [](size_t times) { return ShownMessageTexts().size() == times; };
     RunScript script(std::chrono::seconds(60));
@@ -455,8 +456,9 @@ TEST_F(PropertyDialogsRunTest, FewerLayersAskBeforeDeletingTheControlsPlacedInTh
                   doubleClick(18); // the empty pop-up: its dialog's OK with nothing edited
                   HostInjectKey(kKeyReturn, 13);
               })
-        .Then("the pop-up's OK", [&] { return idle(0) && editWindow()->IsDirty(); },
+        .Then("the pop-up's OK", [&] { return idle(0) && HostModalShownLog().back().title == "Popup (ID:18)"; },
               [&] {
+                  changedByPopupOK = editWindow()->IsDirty();
                   afterPopupOK = SerializedTree(editWindow()->ViewMngr());
                   layers("1", {{kKeyReturn, 13}});
               })
@@ -485,5 +487,6 @@ TEST_F(PropertyDialogsRunTest, FewerLayersAskBeforeDeletingTheControlsPlacedInTh
     EXPECT_TRUE(keptAfterCancel) << "Cancel keeps the dialog open and the controls, after the question";
     EXPECT_TRUE(StoredResource(FW_SAMPLE_RSRC, FOUR_CHAR_CODE("WINT"), 128) == afterPopupOK)
         << "the pop-up's OK changed it";
+    EXPECT_FALSE(changedByPopupOK) << "the pop-up's OK with nothing edited marked the layout changed";
     EXPECT_EQ(std::string::npos, DescribeLayout(StoredResource(path, FOUR_CHAR_CODE("WINT"), 128)).find("CheckBox"));
 }

@@ -239,7 +239,8 @@ TEST_F(PropertyDialogsTest, EveryControlOpensItsOwnDialog)
     for (const auto& [view, title] : cases) {
         HostResetModalLoops();
         HostModalPresetAnswer(HostModalAnswer::kDefault);
-        EXPECT_TRUE(view->DoInterface()) << title;
+        // The pop-up's OK tells whether its layout changed; here nothing was edited.
+        EXPECT_EQ(view != popup, view->DoInterface()) << title;
         ASSERT_EQ(1u, HostModalShownLog().size()) << title;
         EXPECT_EQ(title, HostModalShownLog()[0].title);
         // A left edge typed beyond the right one, or a list box 4 high (its frame and bar need
@@ -300,6 +301,23 @@ TEST_F(PropertyDialogsTest, ThePopupShowsAtMost75NamesAndANameTypedPastTheCountE
     EXPECT_TRUE(popup->GetNotifyOnEveryClick());
     EXPECT_EQ("Sort:", text(popup->GetLabel()));
     EXPECT_EQ(2, popup->ItemSelected()) << "the selected item is still there";
+
+    // None selected stays none and shows what it showed; a selection the count no longer
+    // reaches gives way to the first item: (selection, count typed, selection and text after).
+    struct Kept {
+        int32_t selected, count, after;
+        const char* shown;
+    };
+    for (const Kept& k : {Kept{-1, 5, -1, "Choose"}, Kept{3, 3, 0, "item 0"}, Kept{3, 4, 3, "item 3"}}) {
+        popup->SetPopupMenu(menuOf(5), true);
+        popup->SetItemSelected(k.selected);
+        popup->SetItemText(FWDynamicString(k.selected < 0 ? "Choose" : "item 3"));
+        PopupDlg shrunk(nullptr, popup);
+        EditText::GSetLong(&shrunk, PopupDlg::kCountItem, k.count, nullptr);
+        EXPECT_TRUE(shrunk.DialogAccepted(nullptr));
+        EXPECT_EQ(k.after, popup->ItemSelected()) << k.selected << " of " << k.count;
+        EXPECT_EQ(k.shown, text(popup->GetItemText())) << k.selected << " of " << k.count;
+    }
 }
 
 TEST_F(PropertyDialogsTest, ThePopupLoadsItemsFromATextFileAtOnceAndRefusesEmptyOrUnreadableFiles)
@@ -406,9 +424,10 @@ TEST_F(PropertyDialogsTest, RadioSetsTabsAndGroupsKeepTheirLimits)
         EXPECT_EQ(taken >= 0, dialog.DialogAccepted(nullptr)) << ghost;
         EXPECT_EQ(taken >= 0 ? taken : 77, radios->GetButton(0).mLinkedID) << ghost;
         ASSERT_EQ(before + (taken < 0 ? 1 : 0), HostModalShownLog().size()) << ghost;
-        if (taken < 0)
+        if (taken < 0) {
             EXPECT_EQ(count == 0 ? "The number of buttons must lie between 1 and 11." : ghostRule,
                       HostModalShownLog().back().texts.at(0));
+        }
     }
     EXPECT_EQ(11, radios->GetCount());
 

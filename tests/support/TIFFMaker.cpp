@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -116,6 +117,29 @@ std::vector<uint8_t> MakeTIFF(uint32_t width, uint32_t height, const std::vector
 {
     return writeTIFF(width, height, true, compress ? COMPRESSION_LZW : COMPRESSION_NONE, 1, orientation,
                      [&](uint32_t x, uint32_t y) { return argb[size_t(y) * width + x]; });
+}
+
+std::vector<uint8_t> MakeTIFFHeader(uint32_t width, uint32_t height, uint16_t orientation)
+{
+    // Little-endian: "II", 42, the directory at 8; its entries (tag, type 3 short or 4 long,
+    // count 1, value), in tag order; no next directory.
+    const uint32_t entries[][3] = {{256, 4, width}, {257, 4, height}, {258, 3, 8}, {259, 3, 1},
+                                   {262, 3, 1}, {273, 4, 8}, {274, 3, orientation}, {277, 3, 1},
+                                   {278, 4, height}, {279, 4, width * height}};
+    std::vector<uint8_t> tiff{'I', 'I', 42, 0, 8, 0, 0, 0};
+    auto put = [&tiff](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            tiff.push_back(uint8_t(value >> (8 * i)));
+    };
+    put(uint32_t(std::size(entries)), 2);
+    for (const auto& [tag, type, value] : entries) {
+        put(tag, 2);
+        put(type, 2);
+        put(1, 4);
+        put(value, 4);
+    }
+    put(0, 4);
+    return tiff;
 }
 
 std::vector<uint8_t> MakePatternTIFF(uint32_t width, uint32_t height, uint16_t compression, uint32_t rowsPerStrip,

@@ -10,6 +10,10 @@
 std::vector<uint8_t> MakeTIFF(uint32_t width, uint32_t height, const std::vector<uint32_t>& argb,
                               bool compress = false, uint16_t orientation = 1);
 
+// A TIFF read for its size alone: the directory of an 8-bit grey image of width x height under
+// a TIFF orientation, uncompressed, whose one strip is not in the bytes.
+std::vector<uint8_t> MakeTIFFHeader(uint32_t width, uint32_t height, uint16_t orientation = 1);
+
 // Large honest images of noise, made at run time, whose files take as many bytes as their pixels:
 // the pixel at (x, y) is opaque PatternPixel(x, y). The TIFF is 8-bit RGB, or RGBA (unassociated,
 // alpha 255) with alpha, in strips of rowsPerStrip rows (0: one strip) under the libtiff
