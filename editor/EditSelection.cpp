@@ -14,10 +14,12 @@
 #include "ParentWindow.h"
 #include "PreorderTraversal.h"
 #include "QuillformApp.h"
+#include "HostMemory.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <utility>
 
 namespace {
@@ -162,6 +164,17 @@ private:
     std::vector<FWView*> mNodes;
     std::vector<size_t> mEnds;
 };
+
+// The bytes a save writes of the window's layout.
+std::string layoutBytes(EditWindow& window)
+{
+    Handle tree = window.ViewMngr().SerializeViewTree();
+    if (tree == nullptr)
+        return {};
+    std::string bytes(*tree, size_t(GetHandleSize(tree)));
+    DisposeHandle(tree);
+    return bytes;
+}
 
 } // namespace
 
@@ -601,8 +614,11 @@ void EditWindow::DoItemInterface(FWDrawContext& context, FWView* view)
     if (view == nullptr)
         return;
     FWBackColorSaver back(context, FWGetAppColor(0));
+    // An OK that changed nothing a save writes marks nothing changed.
+    const std::string before = layoutBytes(*this);
     if (view->DoInterface()) {
-        SetDirty(true);
+        if (layoutBytes(*this) != before)
+            SetDirty(true);
         // The dialog may have deleted views (a page dropped): forget the press.
         mLastPressed = nullptr;
     }

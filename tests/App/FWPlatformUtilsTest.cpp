@@ -53,6 +53,24 @@ TEST_F(FWPlatformUtilsTest, NumberedStylesShowArrowWatchAndIBeam)
     EXPECT_EQ(3u, HostCursorChangeCount());
 }
 
+TEST_F(FWPlatformUtilsTest, AWatchHoldKeepsTheWatchWhateverIsAskedUntilTheLastHoldEnds)
+{
+    FWSetCursor(kIBeamCursor);
+    {
+        const FWWatchCursorHold outer;
+        {
+            const FWWatchCursorHold inner;
+            FWSetCursor(kIBeamCursor);
+            FWSetCursor(kArrowCursor);
+            FWSetCursor(FWGetCursor(10001));
+            EXPECT_TRUE(isCursor(HostCursorKind::System, watchCursor));
+        }
+        FWSetCursor(kIBeamCursor);
+        EXPECT_TRUE(isCursor(HostCursorKind::System, watchCursor)) << "the outer hold still lives";
+    }
+    EXPECT_TRUE(isCursor(HostCursorKind::Arrow, 0));
+}
+
 TEST_F(FWPlatformUtilsTest, NullColourCursorShowsTheArrow)
 {
     FWSetCursor(kWatchCursor);

@@ -239,8 +239,7 @@ TEST_F(PropertyDialogsTest, EveryControlOpensItsOwnDialog)
     for (const auto& [view, title] : cases) {
         HostResetModalLoops();
         HostModalPresetAnswer(HostModalAnswer::kDefault);
-        // The pop-up's OK tells whether its layout changed; here nothing was edited.
-        EXPECT_EQ(view != popup, view->DoInterface()) << title;
+        EXPECT_TRUE(view->DoInterface()) << title;
         ASSERT_EQ(1u, HostModalShownLog().size()) << title;
         EXPECT_EQ(title, HostModalShownLog()[0].title);
         // A left edge typed beyond the right one, or a list box 4 high (its frame and bar need

@@ -152,9 +152,6 @@ public:
     static constexpr int32_t kMaxItems = 75;
     static constexpr int32_t kFirstItem = 13;
     PopupDlg(FWDocument* document, Popup* popup);
-    // Whether the dialog was accepted and changed the layout: the pop-up's menu is made anew on
-    // every OK, so an OK with nothing edited is told by the layout's stored bytes, which it keeps.
-    bool Execute() override;
     bool InterfaceTextEvent(EditText* edit) override;
     bool InterfaceEvent(FWView* view) override;
     bool AcceptItems() override;

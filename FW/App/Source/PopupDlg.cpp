@@ -11,9 +11,6 @@
 #include "FWOpMenu.h"
 #include "FWPopupMenu.h"
 #include "FWStr.h"
-#include "FWViewMngr.h"
-#include "FWWindow.h"
-#include "HostMemory.h"
 #include "Popup.h"
 #include "PushButton.h"
 
@@ -73,15 +70,6 @@ bool readLines(const char* path, size_t max, std::vector<std::string>& lines)
     }
 }
 
-// The bytes a save writes of the window's layout.
-std::string storedLayout(FWWindow& window)
-{
-    Handle tree = window.ViewMngr().SerializeViewTree();
-    std::string bytes(*tree, size_t(GetHandleSize(tree)));
-    DisposeHandle(tree);
-    return bytes;
-}
-
 } // namespace
 
 PopupDlg::PopupDlg(FWDocument* document, Popup* popup) : BaseDlg(document, kLayoutID, popup, theStandardID)
@@ -96,15 +84,6 @@ PopupDlg::PopupDlg(FWDocument* document, Popup* popup) : BaseDlg(document, kLayo
     }
     CheckBox::GSetState(this, kNotifyItem, popup->GetNotifyOnEveryClick(), nullptr);
     Show();
-}
-
-bool PopupDlg::Execute()
-{
-    FWWindow* window = mView->GetWindow();
-    if (window == nullptr)
-        return BaseDlg::Execute();
-    const std::string before = storedLayout(*window);
-    return BaseDlg::Execute() && storedLayout(*window) != before;
 }
 
 bool PopupDlg::InterfaceTextEvent(EditText* edit)
