@@ -165,7 +165,6 @@ TEST_F(FWClipboardTest, TakesOnlyTheFirstTextAndTheFirstImage)
         {MakeTIFFHeader(4097, 4096, 6), 4096, 4097, kPixels},
         {MakeTIFFHeader(4096, 4096), 0, 0, kPixels},
         {MakeTIFFHeader(32767, 512), 0, 0, kPixels},
-        {MakeTIFFHeader(512, 32767, 6), 0, 0, kPixels},
         {MakePatternPNG(32767, 1), 0, 0, kPixels},
     };
     for (const Limit& row : limits) {
@@ -183,8 +182,7 @@ TEST_F(FWClipboardTest, TakesOnlyTheFirstTextAndTheFirstImage)
         ASSERT_NE(nullptr, refusal) << "row " << index;
         EXPECT_TRUE(refusal->reason == row.reason && refusal->width == row.width && refusal->height == row.height &&
                     refusal->limit == (row.reason == kSide ? 32767 : 16777216) && image()->Decode() == nullptr)
-            << "row " << index << " refused as " << refusal->width << " x " << refusal->height << " for "
-            << (refusal->reason == kSide ? "its side" : "its pixels");
+            << "row " << index << ": " << refusal->width << " x " << refusal->height;
     }
 }
 

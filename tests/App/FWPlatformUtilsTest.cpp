@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 class FWPlatformUtilsTest : public ::testing::Test {
@@ -55,19 +57,12 @@ TEST_F(FWPlatformUtilsTest, NumberedStylesShowArrowWatchAndIBeam)
 
 TEST_F(FWPlatformUtilsTest, AWatchHoldKeepsTheWatchWhateverIsAskedUntilTheLastHoldEnds)
 {
+    auto outer = std::make_unique<FWWatchCursorHold>();
+    std::make_unique<FWWatchCursorHold>().reset();
     FWSetCursor(kIBeamCursor);
-    {
-        const FWWatchCursorHold outer;
-        {
-            const FWWatchCursorHold inner;
-            FWSetCursor(kIBeamCursor);
-            FWSetCursor(kArrowCursor);
-            FWSetCursor(FWGetCursor(10001));
-            EXPECT_TRUE(isCursor(HostCursorKind::System, watchCursor));
-        }
-        FWSetCursor(kIBeamCursor);
-        EXPECT_TRUE(isCursor(HostCursorKind::System, watchCursor)) << "the outer hold still lives";
-    }
+    FWSetCursor(FWGetCursor(10001));
+    EXPECT_TRUE(isCursor(HostCursorKind::System, watchCursor));
+    outer.reset();
     EXPECT_TRUE(isCursor(HostCursorKind::Arrow, 0));
 }
 

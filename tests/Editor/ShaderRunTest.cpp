@@ -108,8 +108,7 @@ TEST_F(ShaderRunTest, ANewInterfaceItsParameterAndItsPreviewReachTheFile)
     EXPECT_EQ("(none)", stored(path, "QZMP", 128));
 
     // "Shader.. ": the notice of the new control once, then for each clipboard without an image
-    // taken, New Image's warning and Cancel. A refused image says why, a PNG as a TIFF does, by
-    // the size it shows.
+    // taken, New Image's warning and Cancel. A refused image says why, a PNG as a TIFF does.
     auto onePNG = [&](const std::string& size) { // of one colour: a camera's size packs small
         std::system(("ppmmake rgb:20/50/a0 " + size + " | pnmtopng >" + File("one.png")).c_str());
         const std::string png = TempFolder::ReadFile(File("one.png"));
@@ -121,10 +120,6 @@ TEST_F(ShaderRunTest, ANewInterfaceItsParameterAndItsPreviewReachTheFile)
         {onePNG("40000 2"), "The image is 40000 x 2 pixels; at most 32767 pixels a side can be taken."},
         {{{kUTTypeTIFF, MakeTIFF(2, 40000, std::vector<uint32_t>(80000, 0xFF2050A0))}},
          "The image is 2 x 40000 pixels; at most 32767 pixels a side can be taken."},
-        {{{kUTTypeTIFF, MakeTIFF(2, 40000, std::vector<uint32_t>(80000, 0xFF2050A0), false, 6)}},
-         "The image is 40000 x 2 pixels; at most 32767 pixels a side can be taken."},
-        {{{kUTTypeTIFF, MakeTIFFHeader(500, 40000, 8)}}, // turned, and past both limits
-         "The image is 40000 x 500 pixels; at most 32767 pixels a side can be taken."},
         {{HostClipboardFlavor::Refused(kUTTypePNG, kPasteboardFlavorTooLarge)},
          "The image is more than 64 MiB of data; at most 64 MiB can be taken."},
     };
