@@ -19,13 +19,18 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <poll.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -436,7 +441,7 @@ TEST(HostSdl, TheClipboardReaderTakesWhatEachOwnerSends)
     unsetenv("DISPLAY");
 }
 
-TEST(HostSdl, AnIdleWaitSleepsUntilItsEnd)
+TEST(HostSdl, AnIdleWaitSleepsUntilItsEndOrAnEndSignal)
 {
     XvfbServer server;
     if (!XvfbServer::Installed() || !server.Running())
@@ -444,8 +449,61 @@ TEST(HostSdl, AnIdleWaitSleepsUntilItsEnd)
     HostDesktopScope desktop;
     HostUseSystemClock();
     setenv("DISPLAY", server.Display().c_str(), 1);
-    ASSERT_TRUE(HostSelectBackend("sdl"));
     EventRecord event;
+
+    // SIGTERM to a process asleep in the wait ends it at once, from the wait, with its buffered
+    // output written. A wait that slept through the signal would end only with its own time (up
+    // to a second) or by the end timer 0.4 s on, which writes nothing.
+    TempFolder folder;
+    const std::string said = folder.File("said");
+    int ready[2];
+    ASSERT_EQ(0, pipe(ready));
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (!HostSelectBackend("sdl"))
+            _exit(3);
+        while (WaitNextEvent(everyEvent, &event, 30, nullptr)) {
+        }
+        FILE* out = std::fopen(said.c_str(), "w");
+        std::fputs("asleep", out);
+        [[maybe_unused]] const ssize_t written = write(ready[1], "r", 1);
+        for (;;)
+            WaitNextEvent(everyEvent, &event, 600, nullptr);
+    }
+    close(ready[1]);
+    pollfd readable{ready[0], POLLIN, 0};
+    char byte = 0;
+    const bool waiting = poll(&readable, 1, 60000) == 1 && read(ready[0], &byte, 1) == 1;
+    EXPECT_TRUE(waiting) << "the child did not come to its wait";
+    close(ready[0]);
+    // Until it sleeps in a poll.
+    auto polling = [child] {
+        std::istringstream line(TempFolder::ReadFile("/proc/" + std::to_string(child) + "/syscall"));
+        long number = -1;
+        line >> number;
+#ifdef SYS_poll
+        if (number == SYS_poll)
+            return true;
+#endif
+        return number == SYS_ppoll;
+    };
+    for (int i = 0; waiting && i < 6000 && !polling(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const auto signalled = std::chrono::steady_clock::now();
+    ASSERT_EQ(0, kill(child, SIGTERM));
+    int status = -1;
+    while (waitpid(child, &status, WNOHANG) == 0)
+        if (std::chrono::steady_clock::now() - signalled < std::chrono::seconds(10))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        else
+            kill(child, SIGKILL);
+    EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::milliseconds(900));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ("asleep", TempFolder::ReadFile(said));
+
+    ASSERT_TRUE(HostSelectBackend("sdl"));
     while (WaitNextEvent(everyEvent, &event, 30, nullptr)) { // the window maps and draws
     }
     // A second with nothing to do: a sleep or two, where a polling wait has hundreds; nor does one
