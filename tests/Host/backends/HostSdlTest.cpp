@@ -19,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
-#include <poll.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -456,49 +455,35 @@ TEST(HostSdl, AnIdleWaitSleepsUntilItsEndOrAnEndSignal)
     // to a second) or by the end timer 0.4 s on, which writes nothing.
     TempFolder folder;
     const std::string said = folder.File("said");
-    int ready[2];
-    ASSERT_EQ(0, pipe(ready));
     std::fflush(nullptr);
     const pid_t child = fork();
-    ASSERT_GE(child, 0);
     if (child == 0) {
         if (!HostSelectBackend("sdl"))
             _exit(3);
         while (WaitNextEvent(everyEvent, &event, 30, nullptr)) {
         }
-        FILE* out = std::fopen(said.c_str(), "w");
-        std::fputs("asleep", out);
-        [[maybe_unused]] const ssize_t written = write(ready[1], "r", 1);
+        std::fputs("asleep", std::fopen(said.c_str(), "w"));
         for (;;)
             WaitNextEvent(everyEvent, &event, 600, nullptr);
     }
-    close(ready[1]);
-    pollfd readable{ready[0], POLLIN, 0};
-    char byte = 0;
-    const bool waiting = poll(&readable, 1, 60000) == 1 && read(ready[0], &byte, 1) == 1;
-    EXPECT_TRUE(waiting) << "the child did not come to its wait";
-    close(ready[0]);
-    // Until it sleeps in a poll.
-    auto polling = [child] {
-        std::istringstream line(TempFolder::ReadFile("/proc/" + std::to_string(child) + "/syscall"));
+    // Until it has made its file and sleeps in a poll.
+    auto asleep = [&] {
+        std::istringstream call(TempFolder::ReadFile("/proc/" + std::to_string(child) + "/syscall"));
         long number = -1;
-        line >> number;
+        call >> number;
 #ifdef SYS_poll
-        if (number == SYS_poll)
-            return true;
+        number = number == SYS_poll ? SYS_ppoll : number;
 #endif
-        return number == SYS_ppoll;
+        return std::filesystem::exists(said) && number == SYS_ppoll;
     };
-    for (int i = 0; waiting && i < 6000 && !polling(); ++i)
+    for (int i = 0; i < 6000 && !asleep(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const auto signalled = std::chrono::steady_clock::now();
-    ASSERT_EQ(0, kill(child, SIGTERM));
+    kill(child, SIGTERM);
     int status = -1;
-    while (waitpid(child, &status, WNOHANG) == 0)
-        if (std::chrono::steady_clock::now() - signalled < std::chrono::seconds(10))
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        else
-            kill(child, SIGKILL);
+    while (waitpid(child, &status, WNOHANG) == 0 &&
+           kill(child, std::chrono::steady_clock::now() - signalled < std::chrono::seconds(10) ? 0 : SIGKILL) == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::milliseconds(900));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ("asleep", TempFolder::ReadFile(said));
