@@ -531,6 +531,11 @@ void HostPumpHeldInput()
     HostPumpInput();
 }
 
+void HostPutBackEvent(const EventRecord& event)
+{
+    state().queue.push_front(event);
+}
+
 bool HostMouseEventQueued()
 {
     return queuedOf(mDownMask | mUpMask);

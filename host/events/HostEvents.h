@@ -174,6 +174,8 @@ bool HostPumpInput();
 // and the button stays down with no press or release queued, waits for the display's next input
 // or a tick, so that a press held still costs no processor time.
 void HostPumpHeldInput();
+// Puts an event taken from the queue back in front of it, to be taken next.
+void HostPutBackEvent(const EventRecord& event);
 // Whether a mouse press or release waits in the queue.
 bool HostMouseEventQueued();
 // Removes the first queued mouse release; true when there was one.

@@ -42,6 +42,7 @@ constexpr uint32_t kTrackingSleep = 1;
 constexpr uint8_t kEscapeCharacter = 27;
 Point sLastMouse{0, 0};
 bool sMenuOpen = false;
+EventRecord sLastPress{}; // the last press taken from the event queue
 
 bool isCancelKey(const EventRecord& event)
 {
@@ -64,6 +65,8 @@ bool takeHostEvent(HostMenuInput* input)
                 input->where = sLastMouse;
                 return true;
             }
+            if (event.what == mouseDown)
+                sLastPress = event;
             input->kind = event.what == mouseDown ? HostMenuInput::Kind::Down : HostMenuInput::Kind::Up;
             input->where = event.where;
             sLastMouse = event.where;
@@ -259,6 +262,7 @@ void HostMenuTracker::Feed(const HostMenuInput& input)
     case HostMenuInput::Kind::Down:
         // A click away from the menus while they stay open ends tracking.
         if (mSticky && hit.kind == Hit::Kind::Outside) {
+            mPressAway = true;
             finish(0);
             return;
         }
@@ -316,6 +320,10 @@ int32_t MenuSelect(Point startPt)
         tracker.Feed(input);
         shown.Show(tracker.Panels());
     }
+    // The press that closed menus left open (after a release on a disabled item, say) is the
+    // user's next click: it is handed out again, as if no menu had been open.
+    if (tracker.EndedByPressAway() && source == takeHostEvent)
+        HostPutBackEvent(sLastPress);
     return tracker.Result();
 }
 

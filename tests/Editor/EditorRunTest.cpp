@@ -86,6 +86,15 @@ void chooseMenuRow(const std::string& title, int item)
     HostInjectMouseUp(inside(row));
 }
 
+// Clicks a menu's title, then one of its rows.
+void clickMenuRow(const std::string& title, int item)
+{
+    int16_t left = 0;
+    const HostMenuPanelLayout panel = pullDown(title, &left);
+    HostInjectClick(Point{5, int16_t(left + 4)});
+    HostInjectClick(inside(panel.items.at(size_t(item - 1))));
+}
+
 // Runs a row of the Open Recent menu as the menu bar does when it is chosen.
 void chooseRecentRow(int row)
 {
@@ -486,6 +495,9 @@ TEST_F(EditorRunTest, AWholeSessionOnTheSampleFile)
                   check(idsIn(path) == std::vector<int>{128, 129, 131, 300, 21000}, "rename keeps the count");
                   check(layoutsIn(path).at(131).first == "Renamed", "the new name");
                   layoutList([](const LayoutListPlaces& at) {
+                      // The document's row, disabled while its list is up, leaves the menu open:
+                      // the click that closes it selects all the same.
+                      clickMenuRow("Window", 1);
                       HostInjectClick(at.Row(2)); // 131
                       HostInjectClick(at.Row(3), shiftKey); // 300, open in a window
                       HostInjectClick(at.buttons.at(CDialogWINT::kDelete));

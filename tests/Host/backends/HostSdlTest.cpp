@@ -20,12 +20,16 @@
 
 #include <X11/Xlib.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -436,7 +440,7 @@ TEST(HostSdl, TheClipboardReaderTakesWhatEachOwnerSends)
     unsetenv("DISPLAY");
 }
 
-TEST(HostSdl, AnIdleWaitSleepsUntilItsEnd)
+TEST(HostSdl, AnIdleWaitSleepsUntilItsEndOrAnEndSignal)
 {
     XvfbServer server;
     if (!XvfbServer::Installed() || !server.Running())
@@ -444,8 +448,47 @@ TEST(HostSdl, AnIdleWaitSleepsUntilItsEnd)
     HostDesktopScope desktop;
     HostUseSystemClock();
     setenv("DISPLAY", server.Display().c_str(), 1);
-    ASSERT_TRUE(HostSelectBackend("sdl"));
     EventRecord event;
+
+    // SIGTERM to a process asleep in the wait ends it at once, from the wait, with its buffered
+    // output written. A wait that slept through the signal would end only with its own time (up
+    // to a second) or by the end timer 0.4 s on, which writes nothing.
+    TempFolder folder;
+    const std::string said = folder.File("said");
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (!HostSelectBackend("sdl"))
+            _exit(3);
+        while (WaitNextEvent(everyEvent, &event, 30, nullptr)) {
+        }
+        std::fputs("asleep", std::fopen(said.c_str(), "w"));
+        for (;;)
+            WaitNextEvent(everyEvent, &event, 600, nullptr);
+    }
+    // Until it has made its file and sleeps in a poll.
+    auto asleep = [&] {
+        std::istringstream call(TempFolder::ReadFile("/proc/" + std::to_string(child) + "/syscall"));
+        long number = -1;
+        call >> number;
+#ifdef SYS_poll
+        number = number == SYS_poll ? SYS_ppoll : number;
+#endif
+        return std::filesystem::exists(said) && number == SYS_ppoll;
+    };
+    for (int i = 0; i < 6000 && !asleep(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const auto signalled = std::chrono::steady_clock::now();
+    kill(child, SIGTERM);
+    int status = -1;
+    while (waitpid(child, &status, WNOHANG) == 0 &&
+           kill(child, std::chrono::steady_clock::now() - signalled < std::chrono::seconds(10) ? 0 : SIGKILL) == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::milliseconds(900));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ("asleep", TempFolder::ReadFile(said));
+
+    ASSERT_TRUE(HostSelectBackend("sdl"));
     while (WaitNextEvent(everyEvent, &event, 30, nullptr)) { // the window maps and draws
     }
     // A second with nothing to do: a sleep or two, where a polling wait has hundreds; nor does one
