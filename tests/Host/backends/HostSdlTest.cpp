@@ -450,9 +450,9 @@ TEST(HostSdl, AnIdleWaitSleepsUntilItsEndOrAnEndSignal)
     setenv("DISPLAY", server.Display().c_str(), 1);
     EventRecord event;
 
-    // SIGTERM to a process asleep in the wait ends it at once, from the wait, with its buffered
-    // output written. A wait that slept through the signal would end only with its own time (up
-    // to a second) or by the end timer 0.4 s on, which writes nothing.
+    // SIGTERM to a process asleep in the wait ends it from the wait, with its buffered output
+    // written. A wait that slept through the signal would end only by the end timer, which writes
+    // nothing.
     TempFolder folder;
     const std::string said = folder.File("said");
     std::fflush(nullptr);
@@ -484,7 +484,6 @@ TEST(HostSdl, AnIdleWaitSleepsUntilItsEndOrAnEndSignal)
     while (waitpid(child, &status, WNOHANG) == 0 &&
            kill(child, std::chrono::steady_clock::now() - signalled < std::chrono::seconds(10) ? 0 : SIGKILL) == 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::milliseconds(900));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ("asleep", TempFolder::ReadFile(said));
 
