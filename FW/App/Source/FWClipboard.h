@@ -34,8 +34,10 @@ public:
     void ImportPlatformClipboard();
     // While the image another program copied is still on its way, waits for it and imports it,
     // with the watch cursor and, past a second, a wait that Cancel ends; false when cancelled.
+    // Keys typed meanwhile are left queued for after the wait.
     bool WaitForPlatformImage();
-    // The same for the text another program copied, before a paste.
+    // The same for the text another program copied, before a paste; false also when no text came,
+    // which the bell tells (its owner given up or gone, or a copy without text).
     bool WaitForPlatformText();
     // Whether that text is still on its way, with no text copied inside the program since.
     bool PlatformTextComing() const;
