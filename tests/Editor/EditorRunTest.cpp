@@ -787,10 +787,10 @@ TEST_F(EditorRunTest, TheBuiltProgramPastesWhatOtherProgramsCopiedAndDoesNotWait
     ClipboardOwner late(server.Display(), {{"UTF8_STRING", {'L', 'a', 't', 'e'}}}, {.delay = std::chrono::seconds(2)});
     ASSERT_TRUE(program->Logged(coming));
     program->Xdotool("key ctrl+v type bc");
-    ASSERT_TRUE(program->Logged("Waiting for the text from the clipboard..."));
-    EXPECT_EQ(std::string::npos, TempFolder::ReadFile(program->folder.File("log")).find("utf8-plain-text\t"))
-        << "the wait shows while the text is still on its way";
     ASSERT_TRUE(program->Logged("closed\tClipboard"));
+    const std::string log = TempFolder::ReadFile(program->folder.File("log"));
+    EXPECT_LT(log.find("Waiting for the text from the clipboard..."), log.find("public.utf8-plain-text\n"))
+        << "the wait shows while the text is still on its way: " << log;
     auto mute = std::make_unique<ClipboardOwner>(
         server.Display(), std::vector<ClipboardOwner::Offer>{{"UTF8_STRING", {'N', 'o'}, ClipboardOwner::Answer::kIgnore}});
     ASSERT_TRUE(program->Logged(coming, 2));
