@@ -11,10 +11,10 @@
 #include "FWEvent.h"
 #include "FWPlatformUtils.h"
 #include "FWViewMngr.h"
+#include "HostMemory.h"
 #include "ParentWindow.h"
 #include "PreorderTraversal.h"
 #include "QuillformApp.h"
-#include "HostMemory.h"
 
 #include <algorithm>
 #include <cstdint>
