@@ -30,12 +30,20 @@ struct PendingAppleEvent {
     std::vector<std::string> paths;
 };
 
+// A queued event with its number in the order of queueing.
+struct Queued {
+    EventRecord event;
+    uint64_t number = 0;
+};
+
 struct EventState {
-    std::deque<EventRecord> queue;
+    std::deque<Queued> queue;
     std::deque<PendingAppleEvent> appleEvents;
     EventMask systemMask = everyEvent;
     HostWindow* active = nullptr; // the active window as last reported by an activate event
-    uint32_t dropped = 0;
+    uint32_t refused = 0;
+    uint64_t queued = 0;     // events ever queued: the number of the next
+    uint64_t heldBefore = 0; // keys queued with a lower number are held (HostKeysHeld)
     bool endWait = false; // a timer fired in the wait asked it to end
 };
 
@@ -152,22 +160,32 @@ void enqueue(const EventRecord& event)
     EventState& s = state();
     if (event.what != kHighLevelEvent && (maskOf(event.what) & s.systemMask) == 0)
         return;
-    if (s.queue.size() >= kHostEventQueueLimit) {
-        // The oldest input goes; high-level events stay, each matching a pending Apple event.
-        auto oldest = std::find_if(s.queue.begin(), s.queue.end(),
-                                   [](const EventRecord& e) { return e.what != kHighLevelEvent; });
-        if (oldest == s.queue.end())
-            return;
-        s.queue.erase(oldest);
-        ++s.dropped;
+    // Past the bound, new input is refused, a key with the bell: what came first is never dropped.
+    // High-level events always go in, each matching a pending Apple event.
+    if (s.queue.size() >= kHostEventQueueLimit && event.what != kHighLevelEvent) {
+        ++s.refused;
+        if (event.what == keyDown || event.what == autoKey)
+            SysBeep(1);
+        return;
     }
-    s.queue.push_back(event);
+    s.queue.push_back(Queued{event, s.queued++});
+}
+
+bool isKey(const EventRecord& event)
+{
+    return event.what == keyDown || event.what == keyUp || event.what == autoKey;
+}
+
+// Whether the queued event may be handed out now: not a key a hold keeps.
+bool handable(const Queued& queued)
+{
+    return queued.number >= state().heldBefore || !isKey(queued.event);
 }
 
 bool queuedOf(EventMask mask)
 {
     const auto& queue = state().queue;
-    return std::any_of(queue.begin(), queue.end(), [mask](const EventRecord& e) { return matches(e, mask); });
+    return std::any_of(queue.begin(), queue.end(), [mask](const Queued& q) { return matches(q.event, mask) && handable(q); });
 }
 
 bool takeActivate(EventRecord& out)
@@ -192,10 +210,10 @@ bool takeActivate(EventRecord& out)
 bool takeQueued(EventMask mask, EventRecord& out)
 {
     auto& queue = state().queue;
-    auto it = std::find_if(queue.begin(), queue.end(), [mask](const EventRecord& e) { return matches(e, mask); });
+    auto it = std::find_if(queue.begin(), queue.end(), [mask](const Queued& q) { return matches(q.event, mask) && handable(q); });
     if (it == queue.end())
         return false;
-    out = *it;
+    out = it->event;
     queue.erase(it);
     return true;
 }
@@ -306,27 +324,45 @@ void FlushEvents(EventMask whichMask, EventMask stopMask)
 {
     auto& queue = state().queue;
     for (auto it = queue.begin(); it != queue.end();) {
-        if (matches(*it, stopMask))
+        if (matches(it->event, stopMask))
             break;
         // High-level events stay: each belongs to a pending Apple event.
-        if (matches(*it, whichMask) && it->what != kHighLevelEvent)
+        if (matches(it->event, whichMask) && it->event.what != kHighLevelEvent)
             it = queue.erase(it);
         else
             ++it;
     }
 }
 
+bool HostIsUserCancel(EventKind what, uint32_t message, EventModifiers modifiers)
+{
+    constexpr uint8_t kEscape = 0x1B;
+    const auto character = uint8_t(message & charCodeMask);
+    return what == keyDown && (character == kEscape || (character == '.' && (modifiers & cmdKey) != 0));
+}
+
 Boolean HostTakeUserCancel()
 {
     auto& queue = state().queue;
-    const auto cancel = std::find_if(queue.begin(), queue.end(), [](const EventRecord& e) {
-        const char key = char(e.message & charCodeMask);
-        return e.what == keyDown && (key == 0x1B || (key == '.' && (e.modifiers & cmdKey) != 0));
+    const auto cancel = std::find_if(queue.begin(), queue.end(), [](const Queued& q) {
+        return handable(q) && HostIsUserCancel(q.event.what, uint32_t(q.event.message), q.event.modifiers);
     });
     if (cancel == queue.end())
         return false;
     queue.erase(cancel);
     return true;
+}
+
+HostKeysHeld::HostKeysHeld() : mPrevious(state().heldBefore)
+{
+    // What the display gathered meanwhile was typed before now too.
+    HostCurrentBackend().Poll();
+    state().heldBefore = std::max(mPrevious, state().queued);
+}
+
+HostKeysHeld::~HostKeysHeld()
+{
+    state().heldBefore = mPrevious;
 }
 
 void SetEventMask(EventMask mask)
@@ -531,11 +567,6 @@ void HostPumpHeldInput()
     HostPumpInput();
 }
 
-void HostPutBackEvent(const EventRecord& event)
-{
-    state().queue.push_front(event);
-}
-
 bool HostMouseEventQueued()
 {
     return queuedOf(mDownMask | mUpMask);
@@ -552,9 +583,9 @@ size_t HostQueuedEventCount()
     return state().queue.size();
 }
 
-uint32_t HostDroppedEventCount()
+uint32_t HostRefusedEventCount()
 {
-    return state().dropped;
+    return state().refused;
 }
 
 void HostResetEvents()
@@ -564,7 +595,8 @@ void HostResetEvents()
     s.appleEvents.clear();
     s.systemMask = everyEvent;
     s.active = nullptr;
-    s.dropped = 0;
+    s.refused = 0;
+    s.heldBefore = 0;
     sQuitRequested = 0;
     sCloseAsked = false;
 }

@@ -106,9 +106,24 @@ void HostEndWait();
 void FlushEvents(EventMask whichMask, EventMask stopMask);
 // Only events of the mask are queued from now on (everything at first).
 void SetEventMask(EventMask mask);
+// Whether the event is a press of the user's cancel key: Escape, or Command-period.
+bool HostIsUserCancel(EventKind what, uint32_t message, EventModifiers modifiers);
 // Removes the first queued key press of Escape or Command-period; true when there was one. A wait
 // that leaves what is typed queued for after it still lets the user cancel it this way.
 Boolean HostTakeUserCancel();
+// While one lives, the keys queued when it was made (the display's included) stay in the queue,
+// handed out by no wait, ahead of the keys typed later: keys typed for a window during a wait go
+// to it once a message that the wait's end brought has gone, instead of to the message.
+class HostKeysHeld {
+public:
+    HostKeysHeld();
+    ~HostKeysHeld();
+    HostKeysHeld(const HostKeysHeld&) = delete;
+    HostKeysHeld& operator=(const HostKeysHeld&) = delete;
+
+private:
+    uint64_t mPrevious;
+};
 
 // The button is down and no mouse press or release waits in the queue.
 Boolean StillDown();
@@ -139,8 +154,9 @@ struct HostInputEvent {
     uint32_t when = 0;        // ticks
 };
 
-// At most this many events wait in the queue: beyond it the oldest input event is dropped.
-constexpr size_t kHostEventQueueLimit = 256;
+// At most this many events wait in the queue, far more than a person types in a minute: beyond
+// it new input is refused, a key with the bell, and what waits is kept.
+constexpr size_t kHostEventQueueLimit = 16384;
 
 // Updates the mouse and key state (the modifier keys follow the input's modifiers) and queues
 // the input's event.
@@ -174,14 +190,12 @@ bool HostPumpInput();
 // and the button stays down with no press or release queued, waits for the display's next input
 // or a tick, so that a press held still costs no processor time.
 void HostPumpHeldInput();
-// Puts an event taken from the queue back in front of it, to be taken next.
-void HostPutBackEvent(const EventRecord& event);
 // Whether a mouse press or release waits in the queue.
 bool HostMouseEventQueued();
 // Removes the first queued mouse release; true when there was one.
 bool HostTakeQueuedMouseUp();
-// Test interface: the queued events; how many input events the full queue dropped; forget the
+// Test interface: the queued events; how many input events the full queue refused; forget the
 // queue, pending Apple events, the event mask and the active window.
 size_t HostQueuedEventCount();
-uint32_t HostDroppedEventCount();
+uint32_t HostRefusedEventCount();
 void HostResetEvents();

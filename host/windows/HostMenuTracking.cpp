@@ -39,17 +39,8 @@ MenuRef submenuOf(MenuRef menu, MenuItemIndex index)
 // Escape and Command-period cancel, the others are dropped. Headless, tracking ends when no input
 // is left to come.
 constexpr uint32_t kTrackingSleep = 1;
-constexpr uint8_t kEscapeCharacter = 27;
 Point sLastMouse{0, 0};
 bool sMenuOpen = false;
-EventRecord sLastPress{}; // the last press taken from the event queue
-
-bool isCancelKey(const EventRecord& event)
-{
-    const uint8_t character = uint8_t(event.message & charCodeMask);
-    return event.what == keyDown &&
-           (character == kEscapeCharacter || (character == '.' && (event.modifiers & cmdKey) != 0));
-}
 
 bool takeHostEvent(HostMenuInput* input)
 {
@@ -59,14 +50,12 @@ bool takeHostEvent(HostMenuInput* input)
         const EventMask keys = sMenuOpen ? EventMask(keyDownMask | keyUpMask | autoKeyMask) : EventMask(0);
         if (WaitNextEvent(mDownMask | mUpMask | keys, &event, kTrackingSleep, nullptr)) {
             if (event.what != mouseDown && event.what != mouseUp) {
-                if (!isCancelKey(event))
+                if (!HostIsUserCancel(event.what, uint32_t(event.message), event.modifiers))
                     continue;
                 input->kind = HostMenuInput::Kind::Cancel;
                 input->where = sLastMouse;
                 return true;
             }
-            if (event.what == mouseDown)
-                sLastPress = event;
             input->kind = event.what == mouseDown ? HostMenuInput::Kind::Down : HostMenuInput::Kind::Up;
             input->where = event.where;
             sLastMouse = event.where;
@@ -251,6 +240,11 @@ void HostMenuTracker::Feed(const HostMenuInput& input)
 {
     if (mDone)
         return;
+    if (mClosing) {
+        if (input.kind == HostMenuInput::Kind::Up)
+            finish(0);
+        return;
+    }
     Hit hit = hitTest(input.where);
     switch (input.kind) {
     case HostMenuInput::Kind::Cancel:
@@ -260,10 +254,13 @@ void HostMenuTracker::Feed(const HostMenuInput& input)
         moveTo(input.where);
         return;
     case HostMenuInput::Kind::Down:
-        // A click away from the menus while they stay open ends tracking.
+        // A click away from the menus while they stay open closes them and does nothing else:
+        // tracking ends with its release, which is theirs too.
         if (mSticky && hit.kind == Hit::Kind::Outside) {
-            mPressAway = true;
-            finish(0);
+            mClosing = true;
+            mPanels.clear();
+            mTitle = nullptr;
+            HiliteMenu(0);
             return;
         }
         moveTo(input.where);
@@ -274,10 +271,10 @@ void HostMenuTracker::Feed(const HostMenuInput& input)
             finish((int32_t(mPanels[hit.panel].layout.menu->ID()) << 16) | hit.item);
             return;
         }
-        // Released on a title or on an item that opens a menu, the menus stay open; so do
-        // sticky menus released on a separator or a disabled item.
-        if (hit.kind == Hit::Kind::Title || hit.kind == Hit::Kind::Item ||
-            (mSticky && hit.kind == Hit::Kind::Blank)) {
+        // Released on a title or on an item that opens a menu, the menus stay open; released
+        // anywhere else (a separator, a disabled item, off the menus) they close, so that no
+        // menu is left open to take the next click.
+        if (hit.kind == Hit::Kind::Title || hit.kind == Hit::Kind::Item) {
             mSticky = true;
             return;
         }
@@ -320,10 +317,6 @@ int32_t MenuSelect(Point startPt)
         tracker.Feed(input);
         shown.Show(tracker.Panels());
     }
-    // The press that closed menus left open (after a release on a disabled item, say) is the
-    // user's next click: it is handed out again, as if no menu had been open.
-    if (tracker.EndedByPressAway() && source == takeHostEvent)
-        HostPutBackEvent(sLastPress);
     return tracker.Result();
 }
 

@@ -275,9 +275,6 @@ public:
 
     bool Done() const { return mDone; }
     int32_t Result() const { return mResult; }
-    // Tracking ended with a press away from menus left open: the press is not theirs, and goes on
-    // to what lies under it.
-    bool EndedByPressAway() const { return mPressAway; }
     MenuRef OpenTitle() const { return mTitle; }
     const std::vector<Panel>& Panels() const { return mPanels; }
 
@@ -292,8 +289,8 @@ private:
     std::vector<Panel> mPanels;
     MenuRef mTitle = nullptr;
     bool mSticky = false;
+    bool mClosing = false; // a press away closed the menus: its release ends tracking
     bool mDone = false;
-    bool mPressAway = false;
     int32_t mResult = 0;
 };
 

@@ -19,6 +19,7 @@
 #include "FWStr.h"
 #include "FWWindow.h"
 #include "DiskImage.h"
+#include "HostEvents.h"
 #include "HostWindows.h"
 
 #include <algorithm>
@@ -49,7 +50,6 @@ constexpr int kParentTrackingMs = 1500;
 constexpr int kSlowScrollMs = 300;
 constexpr int kFastScrollMs = 30;
 constexpr int32_t kBlinkTicks = 4;
-constexpr signed char kEscapeCharacter = 27;
 
 // Colours and font shared by every pop-up menu; made by the first and freed by the last.
 struct SharedState {
@@ -754,8 +754,7 @@ bool Tracker::nextPosition(FWPoint& where)
         case kKeyDownEvent:
             // The menu takes the keys typed while it is open: Escape and Command-period close it
             // with no choice.
-            if (event.EventCharacter() == kEscapeCharacter ||
-                (event.EventCharacter() == '.' && (event.mModifiers & kFWCommandKey) != 0)) {
+            if (HostIsUserCancel(keyDown, uint32_t(event.mMessage), event.mModifiers)) {
                 mAbort = true;
                 return false;
             }

@@ -5,6 +5,7 @@
 #include "HostEvents.h"
 #include "HostHeadless.h"
 #include "HostInput.h"
+#include "HostSound.h"
 #include "HostSystemSettings.h"
 #include "HostTimers.h"
 #include "HostWindows.h"
@@ -308,18 +309,45 @@ TEST_F(HostEventsTest, HugeBurstsAreBounded)
     for (size_t i = 0; i < kHostInjectLimit + 100; ++i)
         accepted += HostInjectKey(uint8_t(i % 100), 'x') ? 2 : 0;
     EXPECT_EQ(kHostInjectLimit, accepted);
+    HostResetBeeps();
     while (HostTakeInjectedInput()) {
     }
+    // Past the bound new input is refused, each key press with the bell; the first typed stay.
     EXPECT_EQ(kHostEventQueueLimit, HostQueuedEventCount());
-    EXPECT_EQ(kHostInjectLimit - kHostEventQueueLimit, HostDroppedEventCount());
+    EXPECT_EQ(kHostInjectLimit - kHostEventQueueLimit, HostRefusedEventCount());
+    EXPECT_EQ((kHostInjectLimit - kHostEventQueueLimit) / 2, HostBeepCount());
     // A quit posted into a full queue still arrives, after the input that is left.
     HostPostAppleEvent(kAEQuitApplication);
     size_t count = 0;
     EventRecord e;
     while (WaitNextEvent(everyEvent, &e, 0, nullptr) && e.what != kHighLevelEvent)
-        ++count;
+        EXPECT_EQ(count++ / 2 % 100, (e.message & keyCodeMask) >> 8);
     EXPECT_EQ(kHighLevelEvent, e.what);
-    EXPECT_EQ(kHostEventQueueLimit - 1, count);
+    EXPECT_EQ(kHostEventQueueLimit, count);
+}
+
+TEST_F(HostEventsTest, KeysQueuedWhenAHoldIsMadeComeAfterItAheadOfLaterOnes)
+{
+    std::string typed;
+    EventRecord e;
+    auto take = [&] {
+        while (HostTakeInjectedInput()) {
+        }
+        while (WaitNextEvent(keyDownMask, &e, 0, nullptr))
+            typed += char(e.message & charCodeMask);
+    };
+    HostInjectKey(0, 'a');
+    HostInjectKey(53, 27);
+    while (HostTakeInjectedInput()) {
+    }
+    {
+        const HostKeysHeld held;
+        EXPECT_FALSE(HostTakeUserCancel()) << "typed before the hold";
+        HostInjectKey(11, 'b');
+        take();
+    }
+    take();
+    EXPECT_EQ("ba\x1B", typed);
 }
 
 TEST_F(HostEventsTest, GetMouseAnswersInTheCurrentWindowsCoordinates)

@@ -615,13 +615,17 @@ TEST_F(HostMenuTracking, ReleasingOnTheTitleKeepsTheMenuOpenUntilTheNextClick)
     EXPECT_FALSE(tracker.Done());
     tracker.Feed(move(itemPoint(tracker, 0, 1)));
     EXPECT_EQ(1, tracker.Panels()[0].hilited);
-    tracker.Feed(down(itemPoint(tracker, 0, 3))); // on the separator: stays open
-    tracker.Feed(up(itemPoint(tracker, 0, 3)));
-    EXPECT_FALSE(tracker.Done());
-    tracker.Feed(down(Point{400, 600})); // a click away closes with nothing chosen
+    tracker.Feed(down(Point{400, 600})); // a click away closes, with nothing chosen
+    EXPECT_TRUE(tracker.Panels().empty());
+    EXPECT_EQ(0, HostHilitedMenu());
+    tracker.Feed(up(Point{400, 600})); // its release is the menus' too
     ASSERT_TRUE(tracker.Done());
     EXPECT_EQ(0, tracker.Result());
-    EXPECT_EQ(0, HostHilitedMenu());
+    HostMenuTracker onSeparator(mFileTitle); // released on a line, left open menus close
+    onSeparator.Feed(up(mFileTitle));
+    onSeparator.Feed(down(itemPoint(onSeparator, 0, 3)));
+    onSeparator.Feed(up(itemPoint(onSeparator, 0, 3)));
+    EXPECT_TRUE(onSeparator.Done());
 }
 
 TEST_F(HostMenuTracking, HierarchicalMenusOpenFromTheirItem)
@@ -677,6 +681,11 @@ TEST_F(HostMenuTracking, MenuSelectTracksInjectedInput)
     HostInjectMouseUp(mFileTitle);
     EXPECT_EQ(0, MenuSelect(mFileTitle));
     EXPECT_EQ(0, HostHilitedMenu());
+    // A click away from a menu left open closes it and does nothing else: no press is left.
+    HostInjectMouseUp(mFileTitle);
+    HostInjectClick(Point{400, 600});
+    EXPECT_EQ(0, MenuSelect(mFileTitle));
+    EXPECT_FALSE(HostMouseEventQueued());
     // A click on the title, a click on an item.
     HostInjectClick(mEditTitle);
     HostInjectClick(Point{int16_t(kBarHeight + 5), int16_t(mEditTitle.h + 4)});
