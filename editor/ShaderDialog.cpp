@@ -15,6 +15,7 @@
 #include "FWOpItem.h"
 #include "FWOpMenu.h"
 #include "FWProgrammerMessage.h"
+#include "HostEvents.h"
 #include "ImageBuffer.h"
 #include "ListBox.h"
 #include "MakeFWItemGhosted.h"
@@ -492,6 +493,8 @@ void ShaderDialog::InterfaceNewImage()
     // A cancelled wait leaves the preview as it was.
     if (!clipboard->WaitForPlatformImage())
         return;
+    // What was typed during the wait is this dialog's: a message about the image leaves it queued.
+    const HostKeysHeld typedMeanwhile;
     auto* clip = dynamic_cast<FWClipboardImage*>(clipboard->GetClipData(&typeid(FWClipboardImage)));
     const ImageBuffer* image = clip != nullptr ? clip->Decode() : nullptr;
     if (image == nullptr || !image->Valid()) {

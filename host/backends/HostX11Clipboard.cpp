@@ -2,7 +2,8 @@
 // through XFixes; each read opens a connection with a hidden window that asks the owner for its
 // targets, then for the text and the image, each delivered in one property or in pieces (INCR).
 // The thread waits on the owner, the watch and a control descriptor at once, so that a new copy
-// restarts the read and the program's end stops it at whatever point it has reached. Either
+// restarts the read, an owner that goes ends it keeping what it sent, and the program's end stops
+// it at whatever point it has reached. Either
 // connection may break while the display stays: it is closed, and opened again a while later.
 #include "HostX11Clipboard.h"
 
@@ -17,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <poll.h>
@@ -43,6 +45,9 @@ constexpr auto kReopenTime = std::chrono::milliseconds(1000);
 // Xlib's copy of a property is taken this many 32-bit units at a time, so that the bytes of a
 // part sent in one property are held once, in the part, as they arrive.
 constexpr long kPropertyChunk = 1 << 18;
+// Each request names a property of its own, taken in turn from this many: an owner's late answer
+// to an earlier request lands in another and is never taken for a later one's.
+constexpr unsigned kRequestProperties = 256;
 
 } // namespace
 
@@ -61,6 +66,7 @@ struct HostX11ClipboardReader::State {
     bool again = false;     // a read was asked for
 
     std::thread thread;
+    unsigned requests = 0; // requests made, on the reading thread only
 
     void publish(const HostX11ClipboardCopy& now)
     {
@@ -130,21 +136,27 @@ struct Connection {
     bool broken() const { return link.broken; }
 };
 
+// What the notices of XFixes told since they were last looked at: a new owner (a new copy), or
+// only that the owner went (its copy stays as far as it came: what it sent is kept).
+enum class Notice { kNone, kOwnerGone, kNewOwner };
+
 // The watching connection; selection notices of XFixes arrive on it as events.
 struct Watch : Connection {
     int eventBase = 0;
     bool fixes = false;
 
-    // Whether a notice of a new owner (or of the owner's going) arrived since the last call.
-    bool noticed() const
+    Notice noticed() const
     {
-        bool any = false;
+        Notice notice = Notice::kNone;
         while (!broken() && XPending(display) > 0) {
             XEvent event;
             XNextEvent(display, &event);
-            any = any || (fixes && event.type == eventBase + XFixesSelectionNotify);
+            if (!fixes || event.type != eventBase + XFixesSelectionNotify)
+                continue;
+            const bool owned = reinterpret_cast<const XFixesSelectionNotifyEvent&>(event).owner != None;
+            notice = owned ? Notice::kNewOwner : std::max(notice, Notice::kOwnerGone);
         }
-        return any;
+        return notice;
     }
 };
 
@@ -166,7 +178,7 @@ bool openWatch(Watch& w)
 }
 
 // Why a read ended before its end. kBroken: a connection broke, or could not be opened.
-enum class Ending { kNone, kSilent, kNewCopy, kStop, kBroken };
+enum class Ending { kNone, kSilent, kNewCopy, kOwnerGone, kStop, kBroken };
 
 struct Session : Connection {
     State& state;
@@ -176,6 +188,7 @@ struct Session : Connection {
     Atom property = 0;
     Atom incr = 0;
     Ending ending = Ending::kNone;
+    bool ownerGone = false; // the watch told that the owner went
 
     Session(State& s, const Watch& w) : state(s), watch(w) {}
     bool failed() const { return ending != Ending::kNone || link.failed || broken(); }
@@ -197,8 +210,17 @@ bool waitFor(Session& s, int type, XEvent& event, Clock::time_point deadline)
             s.ending = Ending::kStop;
             return false;
         }
-        if (s.watch.noticed()) {
+        const Notice notice = s.watch.noticed();
+        if (notice == Notice::kNewOwner) {
             s.ending = Ending::kNewCopy;
+            return false;
+        }
+        // An owner that quits as it answers: its answer came before the news of its going, and
+        // is looked for once more.
+        if (notice == Notice::kOwnerGone && !std::exchange(s.ownerGone, true))
+            continue;
+        if (s.ownerGone) {
+            s.ending = Ending::kOwnerGone;
             return false;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -284,28 +306,31 @@ Read takeIncrements(Session& s, std::vector<uint8_t>& into)
 }
 
 // Asks the owner to convert the clipboard to the target and takes the result; the owner has
-// patience to answer. Each target has a property of its own (named as the target), so that a late
-// answer for one part is never read as another's.
+// patience to answer.
 Read convert(Session& s, Atom target, std::vector<uint8_t>& into, Clock::duration patience)
 {
     if (s.failed())
         return Read::kAbsent;
-    s.property = target;
+    char name[32];
+    std::snprintf(name, sizeof name, "FW_CLIPBOARD_%u", s.state.requests++ % kRequestProperties);
+    s.property = XInternAtom(s.display, name, False);
     XEvent event;
     while (XCheckTypedWindowEvent(s.display, s.window, PropertyNotify, &event)) {
     }
     XDeleteProperty(s.display, s.window, s.property);
     const unsigned long asked = NextRequest(s.display);
     XConvertSelection(s.display, s.clipboard, target, s.property, s.window, CurrentTime);
-    // Only an answer the server sent after it took this request is this request's: a notice
-    // nobody asked for, or an owner's late answer to the last read, whose window's identifier the
-    // server may have given to this one, would else be taken for it.
+    // Only an answer the server sent after it took this request, naming its property, is this
+    // request's: a notice nobody asked for, or an owner's late answer to an earlier request (of an
+    // earlier read too, whose window's identifier the server may have given to this one's), would
+    // else be taken for it.
     const Clock::time_point deadline = Clock::now() + patience;
     do {
         if (!waitFor(s, SelectionNotify, event, deadline))
             return Read::kAbsent;
     } while (event.xselection.serial < asked || event.xselection.target != target ||
-             event.xselection.selection != s.clipboard);
+             event.xselection.selection != s.clipboard ||
+             (event.xselection.property != None && event.xselection.property != s.property));
     if (event.xselection.property == None)
         return Read::kAbsent;
     Atom type = None;
@@ -408,10 +433,10 @@ Ending readCopy(State& state, const Watch& watch, HostX11ClipboardCopy& copy, Cl
         part = taken ? Part::kHere : read == Read::kTooLarge ? Part::kTooLarge : Part::kAbsent;
         if (taken)
             into = shared(std::move(bytes));
-        if (s.ending == Ending::kSilent) {
+        if (s.ending == Ending::kSilent || s.ending == Ending::kOwnerGone)
             part = Part::kGivenUp;
+        if (s.ending == Ending::kSilent)
             s.ending = Ending::kNone;
-        }
         return s.ending == Ending::kNone;
     };
     if (text != None && !readPart(text, true, copy.text, copy.utf8))
@@ -480,6 +505,11 @@ void run(State& state)
                     state.rest(kReopenTime);
                 continue;
             }
+            // What an owner that went did not send is given up; what it sent stays.
+            const bool gone = ending == Ending::kOwnerGone;
+            for (Part* part : {&copy.text, &copy.image})
+                if (gone && *part == Part::kComing)
+                    *part = Part::kGivenUp;
             // A silent owner offers nothing meanwhile, and is asked again with more patience.
             const bool silent = ending == Ending::kSilent;
             pending = ending == Ending::kNewCopy || silent;
@@ -487,7 +517,7 @@ void run(State& state)
             told = ending == Ending::kNewCopy;
             patience = silent ? std::min<Clock::duration>(patience * 2, std::max<Clock::duration>(kMostPatience, state.silence))
                               : state.silence;
-            if (ending == Ending::kNone || silent) {
+            if (ending == Ending::kNone || silent || gone) {
                 state.publish(copy);
                 state.setReading(silent);
             }
@@ -498,7 +528,7 @@ void run(State& state)
             poll(fds, 2, -1);
         if ((fds[1].revents & POLLIN) != 0 && state.takeRequests())
             pending = true;
-        if (watch.noticed())
+        if (watch.noticed() == Notice::kNewOwner)
             pending = newCopy = told = true;
     }
 }

@@ -163,16 +163,19 @@ struct BuiltProgram {
         }
         return false;
     }
+    // How many times the log holds the text.
+    int Count(const std::string& text) const
+    {
+        const std::string log = TempFolder::ReadFile(folder.File("log"));
+        int found = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+            ++found;
+        return found;
+    }
     // The log holds the text, at least that many times.
     bool Logged(const std::string& text, int times = 1)
     {
-        return Until([&] {
-            const std::string log = TempFolder::ReadFile(folder.File("log"));
-            int found = 0;
-            for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
-                ++found;
-            return found >= times;
-        });
+        return Until([&] { return Count(text) >= times; });
     }
     // Types keys that save the file and waits for the save to be done: the file replaced (a save
     // renames a new file over it) and no longer held by the program, so that it can be read.
@@ -720,6 +723,18 @@ TEST_F(EditorRunTest, OnAnXServerTheDisplaysClipboardIsPastedIntoAFieldAndTakenA
     EXPECT_EQ(std::string::npos, log().find("Please place image")) << log();
     EXPECT_EQ(0xFF3090C0u, storedPreview());
     EXPECT_LT(asked, again.requests) << "the owner was asked again";
+    // Keys typed during a wait that ends with a message are the Shader dialog's, after it.
+    const std::string header = StoredResource(built, ptkc, 128);
+    auto mute = std::make_unique<ClipboardOwner>(
+        server.Display(), std::vector<ClipboardOwner::Offer>{{"image/png", coming, ClipboardOwner::Answer::kIgnore}});
+    EXPECT_TRUE(program.Logged("clipboard\tpublic.png?"));
+    preview(false);
+    EXPECT_TRUE(program.Logged("Waiting for the image from the clipboard..."));
+    program.Xdotool("key Tab Tab 8 Return");
+    mute.reset();
+    EXPECT_TRUE(program.Logged("Please place image"));
+    EXPECT_TRUE(program.Saves(built, "key Return ctrl+s"));
+    EXPECT_NE(header, StoredResource(built, ptkc, 128)) << "the header typed during the wait";
     EXPECT_TRUE(program.EndsOnSigterm());
 }
 
@@ -810,7 +825,31 @@ TEST_F(EditorRunTest, TheBuiltProgramPastesWhatOtherProgramsCopiedAndDoesNotWait
     EXPECT_EQ(1, bell.Rings(std::chrono::seconds(10))) << "nothing pasted, and not by the user's cancel";
     ASSERT_TRUE(program->Saves(path, "key ctrl+s"));
     EXPECT_EQ("aLatebcdfg", layoutsIn(path)[302].first) << "typed keys follow the paste, in order";
+    EXPECT_EQ(3, program->Count("Waiting for the text")) << "Escape cancels a wait before it shows";
+
     EXPECT_TRUE(program->EndsOnSigterm());
+
+    // An owner that copies again before it answers the first copy's text a second late: the paste
+    // gives the copy the clipboard holds. One that quits as it answers: its text is pasted.
+    const auto text = [](const char* t) { return std::vector<ClipboardOwner::Offer>{{"UTF8_STRING", {t, t + 3}}}; };
+    for (const std::string id : {"303", "304"}) {
+        program = std::make_unique<BuiltProgram>(server, path);
+        ASSERT_TRUE(program->Logged("WINT [a.rsrc]")) << program->run->Output();
+        program->Click(newButton);
+        program->Xdotool("key --delay 20 --repeat 8 BackSpace type " + id);
+        program->Xdotool("key Tab key --delay 20 --repeat 12 BackSpace");
+        std::ofstream(program->folder.File("log")).flush();
+        ClipboardOwner owner(server.Display(), text("One"), {.late = std::chrono::seconds(1), .quits = id == "304"});
+        if (id == "303") {
+            ASSERT_TRUE(program->Until([&] { return owner.requests > 0; }));
+            owner.Take(text("Two"));
+        }
+        ASSERT_TRUE(program->Logged("\tpublic.utf8-plain-text?"));
+        ASSERT_TRUE(program->Saves(path, "key ctrl+v Return ctrl+s"));
+        EXPECT_TRUE(program->EndsOnSigterm());
+    }
+    EXPECT_EQ("Two", layoutsIn(path)[303].first);
+    EXPECT_EQ("One", layoutsIn(path)[304].first);
 }
 
 TEST_F(EditorRunTest, TheBuiltProgramEndsAtOnceWhenItsDisplayGoesAway)

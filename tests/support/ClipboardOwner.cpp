@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <deque>
 #include <optional>
 #include <utility>
 
@@ -26,7 +27,8 @@ struct Transfer {
 } // namespace
 
 ClipboardOwner::ClipboardOwner(const std::string& display, std::vector<Offer> offers, Pace pace)
-    : mOffers(std::move(offers)), mPace(pace), mThread([this, display] { serve(display); })
+    : mOffers(std::make_shared<const std::vector<Offer>>(std::move(offers))), mPace(pace),
+      mThread([this, display] { serve(display); })
 {
     Take();
 }
@@ -40,6 +42,15 @@ ClipboardOwner::~ClipboardOwner()
 {
     mStop = true;
     mThread.join();
+}
+
+void ClipboardOwner::Take(std::vector<Offer> offers)
+{
+    {
+        const std::lock_guard<std::mutex> lock(mLock);
+        mNext = std::make_shared<const std::vector<Offer>>(std::move(offers));
+    }
+    Take();
 }
 
 void ClipboardOwner::Take()
@@ -60,9 +71,19 @@ void ClipboardOwner::serve(std::string name)
     std::vector<Transfer> transfers;
     std::optional<XSelectionRequestEvent> delayed;
     Clock::time_point due;
+    struct Late {
+        Clock::time_point due;
+        XSelectionRequestEvent request;
+        Offers offers;
+    };
+    std::deque<Late> late;
+    Offers offers = mOffers;
     bool cut = mPace.cut;
     while (!mStop) {
         if (mTaken < mTakes) {
+            const std::lock_guard<std::mutex> lock(mLock);
+            if (mNext)
+                mOffers = std::exchange(mNext, nullptr);
             XSetSelectionOwner(display, clipboard, window, CurrentTime);
             XSync(display, False);
             transfers.clear();
@@ -85,7 +106,12 @@ void ClipboardOwner::serve(std::string name)
         }
         std::erase_if(transfers, [](const Transfer& t) { return t.bytes == nullptr; });
         XEvent event;
-        if (delayed && Clock::now() >= due) {
+        offers = mOffers;
+        if (!late.empty() && Clock::now() >= late.front().due) {
+            event.xselectionrequest = late.front().request;
+            offers = late.front().offers;
+            late.pop_front();
+        } else if (delayed && Clock::now() >= due) {
             event.xselectionrequest = *std::exchange(delayed, std::nullopt);
         } else if (XPending(display) == 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -96,6 +122,11 @@ void ClipboardOwner::serve(std::string name)
                 ++requests;
                 delayed = event.xselectionrequest;
                 due = Clock::now() + mPace.delay;
+                continue;
+            }
+            if (event.type == SelectionRequest && mPace.late.count() > 0 && event.xselectionrequest.target != targets) {
+                ++requests;
+                late.push_back(Late{Clock::now() + mPace.late, event.xselectionrequest, mOffers});
                 continue;
             }
         }
@@ -111,7 +142,7 @@ void ClipboardOwner::serve(std::string name)
         const XSelectionRequestEvent& r = event.xselectionrequest;
         if (event.type != SelectionRequest)
             continue;
-        if ((mPace.delay.count() == 0 && ++requests <= mPace.unanswered) || silent)
+        if ((mPace.delay.count() == 0 && mPace.late.count() == 0 && ++requests <= mPace.unanswered) || silent)
             continue;
         if (r.target != targets && std::exchange(cut, false)) {
             XKillClient(display, r.requestor);
@@ -121,25 +152,25 @@ void ClipboardOwner::serve(std::string name)
         // A window of a reader that went may come back with a new reader: its transfers end.
         std::erase_if(transfers, [&](const Transfer& t) { return t.requestor == r.requestor; });
         XSelectionEvent reply{SelectionNotify, 0, True, display, r.requestor, r.selection, r.target, None, r.time};
-        const auto offer = std::find_if(mOffers.begin(), mOffers.end(), [&](const Offer& o) {
+        const auto offer = std::find_if(offers->begin(), offers->end(), [&](const Offer& o) {
             return XInternAtom(display, o.target.c_str(), False) == r.target;
         });
-        if (offer != mOffers.end() && offer->answer == Answer::kIgnore)
+        if (offer != offers->end() && offer->answer == Answer::kIgnore)
             continue;
-        if (offer != mOffers.end() && offer->answer == Answer::kRefuse) {
+        if (offer != offers->end() && offer->answer == Answer::kRefuse) {
         } else if (r.target == targets) {
             std::vector<long> atoms{long(targets)};
-            for (const Offer& o : mOffers)
+            for (const Offer& o : *offers)
                 atoms.push_back(long(XInternAtom(display, o.target.c_str(), False)));
             XChangeProperty(display, r.requestor, r.property, XA_ATOM, 32, PropModeReplace,
                             reinterpret_cast<const unsigned char*>(atoms.data()), int(atoms.size()));
             reply.property = r.property;
-        } else if (offer != mOffers.end() && mPace.piece == 0) {
+        } else if (offer != offers->end() && mPace.piece == 0) {
             XChangeProperty(display, r.requestor, r.property, r.target, 8, PropModeReplace, offer->bytes.data(),
                             int(offer->bytes.size()));
             reply.property = r.property;
             ++served;
-        } else if (offer != mOffers.end()) {
+        } else if (offer != offers->end()) {
             // INCR: a lower bound of the size, then the pieces as the reader deletes each.
             XSelectInput(display, r.requestor, PropertyChangeMask);
             const long size = long(offer->bytes.size());
@@ -152,11 +183,13 @@ void ClipboardOwner::serve(std::string name)
             XSendEvent(display, r.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
         if (r.target == targets && mPace.stray) {
             XSelectionEvent stray = reply;
-            stray.target = XInternAtom(display, mOffers.front().target.c_str(), False);
+            stray.target = XInternAtom(display, offers->front().target.c_str(), False);
             stray.property = None;
             XSendEvent(display, r.requestor, False, 0, reinterpret_cast<XEvent*>(&stray));
         }
         XFlush(display);
+        if (mPace.quits && r.target != targets)
+            break;
     }
     XCloseDisplay(display);
 }

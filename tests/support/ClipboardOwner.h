@@ -6,6 +6,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +29,9 @@ public:
         std::chrono::milliseconds delay{0};  // before an answer; a newer request drops one not answered
         bool stray = false;                  // after its targets, a notice of its text nobody asked for
         bool cut = false;                    // the first request for a part breaks the asker's connection
+        std::chrono::milliseconds late{0};   // each part (not the targets) answered this late, in order,
+                                             // with what was copied when it was asked for
+        bool quits = false;                  // ends its connection as it answers a part
     };
 
     // Takes the clipboard of the display (such as ":3") at once.
@@ -36,8 +41,10 @@ public:
     ClipboardOwner(const ClipboardOwner&) = delete;
     ClipboardOwner& operator=(const ClipboardOwner&) = delete;
 
-    // Takes the clipboard anew, as a new copy of the same offers does; returns once it owns it.
+    // Takes the clipboard anew, as a new copy of the same offers (or of those given) does; returns
+    // once it owns it.
     void Take();
+    void Take(std::vector<Offer> offers);
 
     std::atomic<bool> silent{false};  // requests are left unanswered
     std::atomic<bool> hurry{false};   // the pieces left go without their gaps
@@ -47,7 +54,10 @@ public:
 private:
     void serve(std::string display);
 
-    std::vector<Offer> mOffers;
+    using Offers = std::shared_ptr<const std::vector<Offer>>;
+    Offers mOffers;
+    Offers mNext; // offers of the next take, guarded by mLock
+    std::mutex mLock;
     Pace mPace;
     std::atomic<bool> mStop{false};
     std::atomic<int> mTakes{0};
