@@ -514,24 +514,23 @@ std::vector<const CItemPTKC*> CDataPTKC::itemsToWrite() const
 
 // ---- Resources ---------------------------------------------------------------------------
 
-bool CDataPTKC::WriteAll(EditWindow* window, std::vector<CQF_Document::ResourceWrite> writes)
+CQF_Document::SaveResult CDataPTKC::WriteAll(EditWindow* window, std::vector<CQF_Document::ResourceWrite> writes)
 {
     UI2Defaults();
     SetAutoNames();
     CQF_Document* document = documentOf(window);
-    if (document == nullptr || !WritePTKC(writes) || !WritePICT(writes) || !WriteQZMP(writes)) {
-        CResMap::errCode = 0; // no resource call failed
-        return false;
-    }
-    if (!document->SaveResources(writes))
-        return false;
+    if (document == nullptr || !WritePTKC(writes) || !WritePICT(writes) || !WriteQZMP(writes))
+        return {false, noErr}; // no resource call failed
+    const CQF_Document::SaveResult result = document->SaveResources(writes);
+    if (!result.saved)
+        return result;
     if (mNewImage != nullptr) {
         delete mImage;
         mImage = mNewImage;
         mNewImage = nullptr;
     }
     mSavedMultiThread = mMultiThread;
-    return true;
+    return result;
 }
 
 bool CDataPTKC::ReadPTKC(EditWindow* window, std::vector<CItemPTKC>& records)

@@ -59,9 +59,9 @@ public:
 
     // Saving: the controls' values become the defaults, unnamed items take their controls' names,
     // then 'PTKC', 'PICT' and 'QZMP' join the writes given (the layout's) and all are saved in
-    // one write of the document's file. False when any is refused (nothing is written); the
-    // error is in CResMap::errCode, 0 for an interface or image that cannot be written.
-    bool WriteAll(EditWindow* window, std::vector<CQF_Document::ResourceWrite> writes = {});
+    // one write of the document's file. Refused when any is (nothing is written), with no code
+    // for an interface or image that cannot be written.
+    CQF_Document::SaveResult WriteAll(EditWindow* window, std::vector<CQF_Document::ResourceWrite> writes = {});
     // Each puts its resource into a save's writes: 'PTKC' always (false when an item is of an
     // unknown type), 'PICT' with a pasted image (false when it cannot be written) and 'QZMP' with a
     // changed flag.

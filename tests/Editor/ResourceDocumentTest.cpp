@@ -182,12 +182,12 @@ TEST_F(ResourceDocumentTest, ARefusedWriteLeavesTheStoredLayoutAsItWas)
     rlimit small = saved;
     small.rlim_cur = 16;
     setrlimit(RLIMIT_FSIZE, &small);
-    const bool result = mDocument->SaveWINT(handleOf(std::string(4000, 'z')), 100);
+    const auto result = mDocument->SaveResources({mDocument->LayoutWrite(handleOf(std::string(4000, 'z')), 100)});
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
 
-    EXPECT_FALSE(result);
-    EXPECT_NE(0, CResMap::errCode);
+    EXPECT_FALSE(result.saved);
+    EXPECT_NE(0, result.code);
     EXPECT_EQ(before, TempFolder::ReadFile(mPath));
     EXPECT_EQ("main bytes", stored(mPath, kWINT, 100));
 }
@@ -206,10 +206,8 @@ TEST_F(ResourceDocumentTest, SaveResourceReplacesInTheDocumentsFileOnly)
 TEST_F(ResourceDocumentTest, ResourceErrorsShowTheirCode)
 {
     const std::vector<int> codes{-54, -39, 0};
-    for (int code : codes) {
-        CResMap::errCode = code;
-        QuillformApp::ShowResError();
-    }
+    for (int code : codes)
+        QuillformApp::ShowResError(code);
     EXPECT_EQ((std::vector<std::string>{
                   "Resource error -54. Be sure the file is not opened by other application for writing",
                   "Resource error -39", "Unknown Resource Error"}),
@@ -225,9 +223,9 @@ TEST_F(ResourceDocumentTest, SavingIntoAFileMovedOrDeletedSaysItIsNotFoundAndWri
     for (bool deleted : {false, true}) {
         if (deleted)
             std::filesystem::remove(moved);
-        CResMap::errCode = 0;
-        EXPECT_FALSE(mDocument->SaveWINT(handleOf("new"), 100));
-        QuillformApp::ShowResError();
+        const auto result = mDocument->SaveResources({mDocument->LayoutWrite(handleOf("new"), 100)});
+        EXPECT_FALSE(result.saved);
+        QuillformApp::ShowResError(result.code);
         EXPECT_FALSE(std::filesystem::exists(mPath));
         if (!deleted) {
             EXPECT_EQ(before, TempFolder::ReadFile(moved));
