@@ -276,11 +276,6 @@ CQF_Document::SaveResult CQF_Document::SaveResources(const std::vector<ResourceW
     return {false, code};
 }
 
-bool CQF_Document::SaveWINT(Handle layout, int id)
-{
-    return SaveResources({LayoutWrite(layout, id)}).saved;
-}
-
 bool CQF_Document::AddWINT(Handle layout, int id, const FWString& name)
 {
     OpenedFile file(*this, true);
@@ -370,12 +365,4 @@ bool CQF_Document::RemoveWINT(const std::vector<int32_t>& ids)
     for (int32_t id : removed)
         mResMap.erase(id);
     return removed.size() == ids.size();
-}
-
-bool CQF_Document::SaveResource(uint32_t type, int32_t id, const unsigned char* name, const void* data,
-                                uint32_t size)
-{
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    const std::string text = name != nullptr ? std::string(reinterpret_cast<const char*>(name + 1), name[0]) : "";
-    return SaveResources({{type, id, text, std::vector<uint8_t>(bytes, bytes + size), false}}).saved;
 }

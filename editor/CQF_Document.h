@@ -72,16 +72,12 @@ public:
     // before any byte is written, and a refused or failed write leaves the file as it was.
     SaveResult SaveResources(const std::vector<ResourceWrite>& writes);
 
-    // Replaces the stored layout of the id, which must be in the file, keeping the map's name.
-    bool SaveWINT(Handle layout, int id);
     bool AddWINT(Handle layout, int id, const FWString& name);
     bool RenameWINT(int oldID, int newID, const FWString& name);
     bool CopyWINT(int sourceID, int newID, const FWString& name);
     // Removes the layouts of the ids found in both the map and the file; true when every id was
     // removed and the file written.
     bool RemoveWINT(const std::vector<int32_t>& ids);
-    // Replaces or adds a resource of this file (name: a length-prefixed string).
-    bool SaveResource(uint32_t type, int32_t id, const unsigned char* name, const void* data, uint32_t size);
 
 private:
     CResMap mResMap;
