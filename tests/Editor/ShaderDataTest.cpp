@@ -34,7 +34,6 @@
 #include <cstring>
 #include <functional>
 #include <limits>
-#include <optional>
 #include <set>
 #include <tuple>
 
@@ -658,8 +657,6 @@ TEST_F(ShaderDataTest, ARefusedSaveLeavesTheFileAsItWas)
                                                  0, nullptr, file, written));
         TempFolder::WriteFile(mPath, std::string(file.begin(), file.end()));
     };
-    // Held open around the save, the file's map is the save's: a refusal must put it back.
-    std::optional<Corvel::FS_ResourceFileRA> outer;
     const struct {
         const char* what;
         std::function<void(EditWindow&)> spoil;
@@ -680,12 +677,6 @@ TEST_F(ShaderDataTest, ARefusedSaveLeavesTheFileAsItWas)
          "Unknown Resource Error"},
         {"'PTKC' 128 stored protected", [this](EditWindow&) { setAttributes(kPTKC, 128, 0x28); }, "Resource error -196"},
         {"'PTKC' 128 stored twice", interfaceTwice, "Resource error -194"},
-        {"'PTKC' 128 stored protected, the file held open",
-         [&](EditWindow&) {
-             setAttributes(kPTKC, 128, 0x28);
-             outer.emplace(LocatorOfPath(mPath), true);
-         },
-         "Resource error -196"},
     };
     for (const auto& c : cases) {
         HostResetModalLoops();
@@ -694,11 +685,12 @@ TEST_F(ShaderDataTest, ARefusedSaveLeavesTheFileAsItWas)
         window->ViewMngr().GetView(5)->SetRect(FWRect(40, 90, 60, 200));
         window->SetDirty(true);
         const std::string before = TempFolder::ReadFile(mPath), layout = stored(kWINT, 21000);
+        // Held open around the save, the file's map is the save's own: a refusal must put it back.
+        const Corvel::FS_ResourceFileRA outer(LocatorOfPath(mPath), true);
         EXPECT_FALSE(QuillformApp::Instance()->SaveEditWindow(*window)) << c.what;
         EXPECT_TRUE(window->IsDirty()) << c.what;
         EXPECT_TRUE(before == TempFolder::ReadFile(mPath)) << c.what;
         EXPECT_TRUE(layout == stored(kWINT, 21000)) << c.what;
-        outer.reset();
         EXPECT_EQ(std::vector<std::string>{c.message}, ShownMessageTexts()) << c.what;
         delete window;
         delete mDocument;
