@@ -285,18 +285,6 @@ std::vector<uint8_t> ImageBuffer2PicBytes(const ImageBuffer& image)
     return std::vector<uint8_t>(begin, begin + out.Size());
 }
 
-Handle ImageBuffer2PicHandle(const ImageBuffer& image)
-{
-    const std::vector<uint8_t> bytes = ImageBuffer2PicBytes(image);
-    if (bytes.empty())
-        return nullptr;
-    Handle handle = NewHandle(Size(bytes.size()));
-    if (handle == nullptr)
-        return nullptr;
-    std::memcpy(*handle, bytes.data(), bytes.size());
-    return handle;
-}
-
 // ---- Life --------------------------------------------------------------------------------
 
 CDataPTKC::CDataPTKC(EditWindow* window) : mWindow(window)
@@ -514,24 +502,23 @@ std::vector<const CItemPTKC*> CDataPTKC::itemsToWrite() const
 
 // ---- Resources ---------------------------------------------------------------------------
 
-bool CDataPTKC::WriteAll(EditWindow* window, std::vector<CQF_Document::ResourceWrite> writes)
+CQF_Document::SaveResult CDataPTKC::WriteAll(EditWindow* window, std::vector<CQF_Document::ResourceWrite> writes)
 {
     UI2Defaults();
     SetAutoNames();
     CQF_Document* document = documentOf(window);
-    if (document == nullptr || !WritePTKC(writes) || !WritePICT(writes) || !WriteQZMP(writes)) {
-        CResMap::errCode = 0; // no resource call failed
-        return false;
-    }
-    if (!document->SaveResources(writes))
-        return false;
+    if (document == nullptr || !AddPTKCWrite(writes) || !AddPICTWrite(writes) || !AddQZMPWrite(writes))
+        return {false, noErr}; // no resource call failed
+    const CQF_Document::SaveResult result = document->SaveResources(writes);
+    if (!result.saved)
+        return result;
     if (mNewImage != nullptr) {
         delete mImage;
         mImage = mNewImage;
         mNewImage = nullptr;
     }
     mSavedMultiThread = mMultiThread;
-    return true;
+    return result;
 }
 
 bool CDataPTKC::ReadPTKC(EditWindow* window, std::vector<CItemPTKC>& records)
@@ -559,7 +546,7 @@ bool CDataPTKC::ReadPTKC(EditWindow* window, std::vector<CItemPTKC>& records)
     return intact || !records.empty();
 }
 
-bool CDataPTKC::WritePTKC(std::vector<CQF_Document::ResourceWrite>& writes) const
+bool CDataPTKC::AddPTKCWrite(std::vector<CQF_Document::ResourceWrite>& writes) const
 {
     CQF_Document::ResourceWrite write{kPTKC, kPTKCID, kInterfaceName, {}, false};
     if (!BuildPTKC(mTag, mHeaderValue, itemsToWrite(), write.bytes))
@@ -602,7 +589,7 @@ bool CDataPTKC::ReadPICT(EditWindow* window)
     return true;
 }
 
-bool CDataPTKC::WritePICT(std::vector<CQF_Document::ResourceWrite>& writes) const
+bool CDataPTKC::AddPICTWrite(std::vector<CQF_Document::ResourceWrite>& writes) const
 {
     if (mNewImage == nullptr)
         return true;
@@ -633,7 +620,7 @@ bool CDataPTKC::ReadQZMP(EditWindow* window)
     return true;
 }
 
-bool CDataPTKC::WriteQZMP(std::vector<CQF_Document::ResourceWrite>& writes) const
+bool CDataPTKC::AddQZMPWrite(std::vector<CQF_Document::ResourceWrite>& writes) const
 {
     if (mMultiThread != mSavedMultiThread)
         writes.push_back({kQZMP, kQZMPID, kMultiThreadName, {uint8_t(mMultiThread ? 0 : 1), 0, 0, 0}, false});

@@ -26,8 +26,6 @@ class ImageBuffer;
 // The preview as the bytes of a version-2 picture (124 + 4 x width x height bytes); the image
 // must be valid and 32 bits deep, else the result is empty.
 std::vector<uint8_t> ImageBuffer2PicBytes(const ImageBuffer& image);
-// The same bytes in a new handle; null when the image cannot be written or no memory is left.
-Handle ImageBuffer2PicHandle(const ImageBuffer& image);
 
 class CDataPTKC {
 public:
@@ -59,15 +57,15 @@ public:
 
     // Saving: the controls' values become the defaults, unnamed items take their controls' names,
     // then 'PTKC', 'PICT' and 'QZMP' join the writes given (the layout's) and all are saved in
-    // one write of the document's file. False when any is refused (nothing is written); the
-    // error is in CResMap::errCode, 0 for an interface or image that cannot be written.
-    bool WriteAll(EditWindow* window, std::vector<CQF_Document::ResourceWrite> writes = {});
-    // Each puts its resource into a save's writes: 'PTKC' always (false when an item is of an
-    // unknown type), 'PICT' with a pasted image (false when it cannot be written) and 'QZMP' with a
-    // changed flag.
-    bool WritePTKC(std::vector<CQF_Document::ResourceWrite>& writes) const;
-    bool WritePICT(std::vector<CQF_Document::ResourceWrite>& writes) const;
-    bool WriteQZMP(std::vector<CQF_Document::ResourceWrite>& writes) const;
+    // one write of the document's file. Refused when any is (nothing is written), with no code
+    // for an interface or image that cannot be written.
+    CQF_Document::SaveResult WriteAll(EditWindow* window, std::vector<CQF_Document::ResourceWrite> writes = {});
+    // Each adds the write of its resource to a save's list, writing nothing itself: 'PTKC' always
+    // (false when an item is of an unknown type), 'PICT' with a pasted image (false when it cannot
+    // be written) and 'QZMP' with a changed flag.
+    bool AddPTKCWrite(std::vector<CQF_Document::ResourceWrite>& writes) const;
+    bool AddPICTWrite(std::vector<CQF_Document::ResourceWrite>& writes) const;
+    bool AddQZMPWrite(std::vector<CQF_Document::ResourceWrite>& writes) const;
     // False when the resource is missing, holds no readable record and is damaged, or the file
     // cannot be opened. Damage is reported to the notice of the reading going on (Init's): the
     // records before it are read, and the count becomes theirs.
@@ -146,7 +144,7 @@ private:
     void reportRecordsNotKept(const std::vector<CItemPTKC>& records, const std::vector<const CItemPTKC*>& linked);
     // A line for the notice of the reading.
     void report(const std::string& line, int sourceLine);
-    // The items WritePTKC writes, in order: the active ones by view id, at most mParamLimit of
+    // The items AddPTKCWrite writes, in order: the active ones by view id, at most mParamLimit of
     // them unless all are written.
     std::vector<const CItemPTKC*> itemsToWrite() const;
 

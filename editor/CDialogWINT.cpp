@@ -230,7 +230,7 @@ void CDialogWINT::DoNew()
         return;
     }
     if (!mDocument->AddWINT(layout, id, name)) {
-        QuillformApp::ShowResError();
+        QuillformApp::ShowResError(CResMap::errCode);
         return;
     }
     mChosenID = id;
@@ -248,7 +248,7 @@ void CDialogWINT::DoDuplicate()
     if (!AskAttributes(id, name, format("Duplicate WINT %d", source).c_str()))
         return;
     if (!mDocument->CopyWINT(source, id, name))
-        QuillformApp::ShowResError();
+        QuillformApp::ShowResError(CResMap::errCode);
     InterfaceFillList();
     SelectItemWithID(id);
     InterfaceButtons();
@@ -269,7 +269,7 @@ void CDialogWINT::DoRename()
         if (EditWindow* window = mDocument->FindWindow(oldID))
             window->SetLayoutID(id);
     } else {
-        QuillformApp::ShowResError();
+        QuillformApp::ShowResError(CResMap::errCode);
         id = oldID;
     }
     InterfaceFillList();
@@ -294,7 +294,7 @@ void CDialogWINT::DoDelete()
     if (!accepted)
         return;
     if (!mDocument->RemoveWINT(ids))
-        QuillformApp::ShowResError();
+        QuillformApp::ShowResError(CResMap::errCode);
     // The windows of the layouts that went go with them, without a question; a layout that could
     // not be removed keeps its window and its unsaved changes.
     for (int32_t id : ids) {
@@ -327,7 +327,7 @@ void QuillformApp::DialogWINT(CQF_Document* document)
                 // Nothing was read: the document stays open for another try, and the user
                 // learns why.
                 EditWindow::mCreatedInstance = nullptr;
-                ShowResError();
+                ShowResError(CResMap::errCode);
                 UpdateWindowMenu();
                 return;
             } catch (...) {

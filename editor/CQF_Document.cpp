@@ -32,15 +32,19 @@ std::string cutName(const FWString& name)
     return std::string(name.GetCString(), std::min<size_t>(name.GetCurrLength(), 255));
 }
 
-// The file opened for the length of one operation; a failed open leaves its code in errCode.
+// The file opened for the length of one operation; a failed open leaves its code in errCode and
+// in OpenError.
 class OpenedFile {
 public:
     OpenedFile(const CQF_Document& document, bool writable) : mGuard(document.Path2Locator(), writable)
     {
-        if (mGuard.OpenedResourceFile() == 0)
+        if (mGuard.OpenedResourceFile() == 0) {
+            mOpenError = ResError();
             CResMap::ChkError();
+        }
     }
     bool IsOpen() const { return mGuard.OpenedResourceFile() != 0; }
+    OSErr OpenError() const { return mOpenError; }
     // Writes the file; true when that left no error.
     static bool Write()
     {
@@ -50,6 +54,7 @@ public:
 
 private:
     Corvel::FS_ResourceFileRA mGuard;
+    OSErr mOpenError = noErr;
 };
 
 // What a resource has stored beside its data: its attributes and whether it has a name (an
@@ -74,7 +79,7 @@ bool restoreInfo(Handle h, const StoredInfo& info, const unsigned char* name)
 }
 
 // A resource put in place of the stored one of its type and id in the current file, and what
-// taking it back needs. Taking back leaves errCode alone.
+// taking it back needs.
 struct Replacement {
     ResType type = 0;
     SInt16 id = 0;
@@ -104,10 +109,10 @@ struct Replacement {
 };
 
 // Replaces, in the current file's map, the stored resource of the write's type and id by the
-// write's bytes, which keep the old one's attributes. False with the failing call's code in
-// errCode and the map put back as far as it can be (a copy of a resource stored twice cannot
-// go back); the file is not written then.
-bool replaceResource(const CQF_Document::ResourceWrite& write, Replacement& r)
+// write's bytes, which keep the old one's attributes. On failure answers the failing call's code,
+// with the map put back as far as it can be (a copy of a resource stored twice cannot go back);
+// the file is not written then.
+OSErr replaceResource(const CQF_Document::ResourceWrite& write, Replacement& r)
 {
     r.type = ResType(write.type);
     r.id = SInt16(write.id);
@@ -116,40 +121,39 @@ bool replaceResource(const CQF_Document::ResourceWrite& write, Replacement& r)
     r.old = Get1Resource(r.type, r.id);
     if (r.old == nullptr && write.mustExist) {
         // A missing resource with no error code still fails.
-        if (!CResMap::ChkError())
-            CResMap::errCode = resNotFound;
-        return false;
+        const OSErr code = ResError();
+        return code != noErr ? code : OSErr(resNotFound);
     }
     if (r.old != nullptr) {
         GetResInfo(r.old, nullptr, nullptr, r.oldName);
         r.oldInfo.attributes = SInt16(GetResAttrs(r.old) & ~resChanged);
         r.oldInfo.named = HostResourceHasName(r.old);
         RemoveResource(r.old);
-        if (CResMap::ChkError())
-            return false; // still in the file
+        if (const OSErr code = ResError(); code != noErr)
+            return code; // still in the file
     }
     Handle added = NewHandle(Size(write.bytes.size()));
     if (added == nullptr) {
-        CResMap::errCode = memFullErr;
         r.PutOldBack();
-        return false;
+        return memFullErr;
     }
     if (!write.bytes.empty())
         std::memcpy(*added, write.bytes.data(), write.bytes.size());
     const PName name(write.name);
     AddResource(added, r.type, r.id, name.bytes);
-    if (CResMap::ChkError()) {
+    // Each code is taken before putting back, whose calls answer codes of their own.
+    if (const OSErr code = ResError(); code != noErr) {
         DisposeHandle(added);
         r.PutOldBack();
-        return false;
+        return code;
     }
     r.added = added;
     if (r.old != nullptr && !restoreInfo(added, r.oldInfo, name.bytes)) {
-        CResMap::ChkError();
+        const OSErr code = ResError();
         r.Undo();
-        return false;
+        return code;
     }
-    return true;
+    return noErr;
 }
 
 } // namespace
@@ -239,36 +243,37 @@ CQF_Document::ResourceWrite CQF_Document::LayoutWrite(Handle layout, int id) con
     return write;
 }
 
-bool CQF_Document::SaveResources(const std::vector<ResourceWrite>& writes)
+CQF_Document::SaveResult CQF_Document::SaveResources(const std::vector<ResourceWrite>& writes)
 {
     OpenedFile file(*this, true);
     if (!file.IsOpen())
-        return false;
+        return {false, file.OpenError()};
     // Every change is made in the open file's map first; only a list made whole is written.
     std::vector<Replacement> done;
     done.reserve(writes.size());
+    OSErr code = noErr;
     for (const ResourceWrite& write : writes) {
         done.emplace_back();
-        if (!replaceResource(write, done.back())) {
+        code = replaceResource(write, done.back());
+        if (code != noErr) {
             done.pop_back();
             break;
         }
     }
-    if (done.size() == writes.size() && OpenedFile::Write()) {
+    if (code == noErr) {
+        UpdateResFile(CurResFile());
+        code = ResError();
+    }
+    if (code == noErr) {
         for (const Replacement& r : done)
             if (r.old != nullptr)
                 DisposeHandle(r.old);
-        return true;
+        return {true, noErr};
     }
     // The file on disk is untouched; the open copy goes back to what it holds too.
     for (auto r = done.rbegin(); r != done.rend(); ++r)
         r->Undo();
-    return false;
-}
-
-bool CQF_Document::SaveWINT(Handle layout, int id)
-{
-    return SaveResources({LayoutWrite(layout, id)});
+    return {false, code};
 }
 
 bool CQF_Document::AddWINT(Handle layout, int id, const FWString& name)
@@ -360,12 +365,4 @@ bool CQF_Document::RemoveWINT(const std::vector<int32_t>& ids)
     for (int32_t id : removed)
         mResMap.erase(id);
     return removed.size() == ids.size();
-}
-
-bool CQF_Document::SaveResource(uint32_t type, int32_t id, const unsigned char* name, const void* data,
-                                uint32_t size)
-{
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    const std::string text = name != nullptr ? std::string(reinterpret_cast<const char*>(name + 1), name[0]) : "";
-    return SaveResources({{type, id, text, std::vector<uint8_t>(bytes, bytes + size), false}});
 }

@@ -1,7 +1,7 @@
 // The editor's document: one resource file and the map of its 'WINT' layouts (id to name). The
 // file is never kept open: each operation opens it through a resource-file guard, works through
 // the Resource Manager, writes the file back and closes it again. Failures answer false and leave
-// the Resource Manager's code in CResMap::errCode for QuillformApp::ShowResError.
+// the Resource Manager's code in CResMap::errCode; a save's result carries its own code instead.
 #pragma once
 
 #include "FS_Locator.h"
@@ -60,22 +60,24 @@ public:
     // The write of a layout under its id, which must be in the file, with the map's name; takes
     // (disposes of) the handle.
     ResourceWrite LayoutWrite(Handle layout, int id) const;
+    // A save's end: done, or refused with the code of the call that refused it (noErr when no
+    // resource call failed, as for an interface or preview that cannot be written).
+    struct SaveResult {
+        bool saved = false;
+        OSErr code = noErr;
+    };
     // Puts every resource of the list into the file in one write, each keeping the attributes of
     // the one it replaces, and its empty name or none when the name given is empty. Whatever
     // refuses one (a stored resource missing, protected or stored twice, a map too full) is met
     // before any byte is written, and a refused or failed write leaves the file as it was.
-    bool SaveResources(const std::vector<ResourceWrite>& writes);
+    SaveResult SaveResources(const std::vector<ResourceWrite>& writes);
 
-    // Replaces the stored layout of the id, which must be in the file, keeping the map's name.
-    bool SaveWINT(Handle layout, int id);
     bool AddWINT(Handle layout, int id, const FWString& name);
     bool RenameWINT(int oldID, int newID, const FWString& name);
     bool CopyWINT(int sourceID, int newID, const FWString& name);
     // Removes the layouts of the ids found in both the map and the file; true when every id was
     // removed and the file written.
     bool RemoveWINT(const std::vector<int32_t>& ids);
-    // Replaces or adds a resource of this file (name: a length-prefixed string).
-    bool SaveResource(uint32_t type, int32_t id, const unsigned char* name, const void* data, uint32_t size);
 
 private:
     CResMap mResMap;

@@ -614,14 +614,16 @@ void EditWindow::DoItemInterface(FWDrawContext& context, FWView* view)
     if (view == nullptr)
         return;
     FWBackColorSaver back(context, FWGetAppColor(0));
-    // An OK that changed nothing a save writes marks nothing changed.
+    // Whatever ends the dialog, the window is changed exactly when the bytes a save writes are:
+    // an unedited OK marks nothing, and items loaded from a text file stay after Cancel.
     const std::string before = layoutBytes(*this);
-    if (view->DoInterface()) {
-        if (layoutBytes(*this) != before)
-            SetDirty(true);
-        // The dialog may have deleted views (a page dropped): forget the press.
+    const bool accepted = view->DoInterface();
+    const bool changed = layoutBytes(*this) != before;
+    if (changed)
+        SetDirty(true);
+    // The dialog may have deleted views (a page dropped): forget the press.
+    if (accepted || changed)
         mLastPressed = nullptr;
-    }
     // Re-homes and redraws the whole window, where the view's old place is erased.
     TranslateSelection(context, FWPoint(0, 0));
     ViewMngr().HighlightView(context, view, true);

@@ -125,9 +125,8 @@ void QuillformApp::ErrorMessage(const char* text)
     showMessage(text, kErrorIcon);
 }
 
-void QuillformApp::ShowResError()
+void QuillformApp::ShowResError(int code)
 {
-    const int code = CResMap::errCode;
     if (code == 0) {
         ErrorMessage("Unknown Resource Error");
         return;

@@ -95,8 +95,8 @@ public:
     // Show the text as it is, with one OK button.
     static void WarningMessage(const char* text);
     static void ErrorMessage(const char* text);
-    // The last resource error (CResMap::errCode) as an error message.
-    static void ShowResError();
+    // A resource error's code as an error message; 0 when no resource call failed.
+    static void ShowResError(int code);
 
     // Grid --------------------------------------------------------------------------------------
     int32_t GetGridSize() const { return mGridSize; }

@@ -108,7 +108,7 @@ void QuillformApp::OpenFile(FileReference& file)
     if (!document->ReadWINT()) {
         document->SendMessage(Dependable::IsBeingDeleted);
         delete document;
-        ShowResError();
+        ShowResError(CResMap::errCode);
         return;
     }
     DialogWINT(document);
@@ -191,10 +191,10 @@ bool QuillformApp::SaveEditWindow(EditWindow& window)
     // written, a failed write) leaves the file as it was.
     std::vector<CQF_Document::ResourceWrite> writes{document->LayoutWrite(layout, id)};
     CDataPTKC* shader = window.GetShaderData();
-    const bool saved =
+    const CQF_Document::SaveResult result =
         shader != nullptr ? shader->WriteAll(&window, std::move(writes)) : document->SaveResources(writes);
-    if (!saved) {
-        ShowResError();
+    if (!result.saved) {
+        ShowResError(result.code);
         return false;
     }
     window.SetDirty(false);

@@ -400,7 +400,13 @@ TEST_F(PropertyDialogsRunTest, EachControlsDialogCancelledChangesNothingAndAccep
             script.Then("the cancelled dialogs", calm,
                         [&] { afterCancel.emplace_back(shownBytes(), editWindow()->IsDirty()); });
     }
-    script.Then("the end", calm, [] { HostInjectKey(kKeyQ, 'q', cmdKey); });
+    // Items loaded from a text file stay after Cancel, so Quit asks and Return saves them.
+    TempFolder::WriteFile(File("loaded.txt"), "loaded\n");
+    script.Then("the load cancelled", calm, [&] { runDialog(16, kRows[14], kKeyEscape, 27, File("loaded.txt")); })
+        .Then("the end", calm, [] {
+            HostInjectKey(kKeyQ, 'q', cmdKey);
+            HostInjectKey(kKeyReturn, 13);
+        });
     script.Start();
     const char* argv[] = {"quillform", path.c_str()};
     QZMain(2, argv);
@@ -415,6 +421,7 @@ TEST_F(PropertyDialogsRunTest, EachControlsDialogCancelledChangesNothingAndAccep
     for (int pass = 0; pass < 3; ++pass)
         for (const Row& row : kRows)
             expectedTitles.push_back(row.title);
+    expectedTitles.push_back("Popup (ID:16)");
     EXPECT_EQ(expectedTitles, titles);
 
     ASSERT_EQ(2u, afterCancel.size());
@@ -424,6 +431,7 @@ TEST_F(PropertyDialogsRunTest, EachControlsDialogCancelledChangesNothingAndAccep
     EXPECT_FALSE(afterCancel[0].second || afterCancel[1].second) << "cancelled dialogs mark the layout changed";
     EXPECT_EQ(expected.size(), saved.size());
     EXPECT_TRUE(expected == saved) << "the saved layout differs from the controls made with the new values";
+    EXPECT_NE(std::string::npos, StoredResource(path, FOUR_CHAR_CODE("WINT"), kFixtureID).find("loaded"));
 }
 
 TEST_F(PropertyDialogsRunTest, FewerLayersAskBeforeDeletingTheControlsPlacedInTheGroup)

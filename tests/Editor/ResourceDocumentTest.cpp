@@ -113,7 +113,7 @@ TEST_F(ResourceDocumentTest, ChangesReachTheFileAndTheMap)
     ASSERT_TRUE(mDocument->AddWINT(handleOf("added"), 200, FWStr<1024>(longName.c_str())));
     ASSERT_TRUE(mDocument->RenameWINT(101, 101, FWStr<63>("Renamed")));
     ASSERT_TRUE(mDocument->CopyWINT(100, 300, FWStr<63>("Copy")));
-    ASSERT_TRUE(mDocument->SaveWINT(handleOf("new main"), 100));
+    ASSERT_TRUE(mDocument->SaveResources({mDocument->LayoutWrite(handleOf("new main"), 100)}).saved);
 
     const CResMap expected{{{100, "Main"}, {101, "Renamed"}, {200, std::string(255, 'n')}, {300, "Copy"}}};
     EXPECT_EQ(expected, mDocument->ResMap());
@@ -140,8 +140,8 @@ TEST_F(ResourceDocumentTest, ASaveKeepsTheAttributesAndTheNameAsStored)
         ASSERT_EQ(noErr, ResError());
     }
     ASSERT_TRUE(mDocument->ReadWINT());
-    ASSERT_TRUE(mDocument->SaveWINT(handleOf("new main"), 100));
-    ASSERT_TRUE(mDocument->SaveWINT(handleOf("new second"), 101));
+    ASSERT_TRUE(mDocument->SaveResources({mDocument->LayoutWrite(handleOf("new main"), 100)}).saved);
+    ASSERT_TRUE(mDocument->SaveResources({mDocument->LayoutWrite(handleOf("new second"), 101)}).saved);
     Corvel::FS_ResourceFileRA file(LocatorOfPath(mPath), false);
     const struct {
         SInt16 id;
@@ -161,7 +161,7 @@ TEST_F(ResourceDocumentTest, ASaveKeepsTheAttributesAndTheNameAsStored)
 TEST_F(ResourceDocumentTest, MissingLayoutsAreRefused)
 {
     ASSERT_TRUE(mDocument->ReadWINT());
-    EXPECT_FALSE(mDocument->SaveWINT(handleOf("x"), 555));
+    EXPECT_FALSE(mDocument->SaveResources({mDocument->LayoutWrite(handleOf("x"), 555)}).saved);
     EXPECT_FALSE(mDocument->RenameWINT(555, 556, FWStr<63>("x")));
     // One present, one missing: the present one goes, the answer is false.
     EXPECT_FALSE(mDocument->RemoveWINT({101, 555}));
@@ -182,23 +182,22 @@ TEST_F(ResourceDocumentTest, ARefusedWriteLeavesTheStoredLayoutAsItWas)
     rlimit small = saved;
     small.rlim_cur = 16;
     setrlimit(RLIMIT_FSIZE, &small);
-    const bool result = mDocument->SaveWINT(handleOf(std::string(4000, 'z')), 100);
+    const auto result = mDocument->SaveResources({mDocument->LayoutWrite(handleOf(std::string(4000, 'z')), 100)});
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
 
-    EXPECT_FALSE(result);
-    EXPECT_NE(0, CResMap::errCode);
+    EXPECT_FALSE(result.saved);
+    EXPECT_NE(0, result.code);
     EXPECT_EQ(before, TempFolder::ReadFile(mPath));
     EXPECT_EQ("main bytes", stored(mPath, kWINT, 100));
 }
 
-TEST_F(ResourceDocumentTest, SaveResourceReplacesInTheDocumentsFileOnly)
+TEST_F(ResourceDocumentTest, ASaveReplacesInTheDocumentsFileOnly)
 {
     // The application's file holds 'MBAR' 128; the document's does not, so it gains its own.
-    const unsigned char name[] = {4, 'M', 'e', 'n', 'u'};
-    ASSERT_TRUE(mDocument->SaveResource(FOUR_CHAR_CODE("MBAR"), 128, name, "abc", 3));
+    ASSERT_TRUE(mDocument->SaveResources({{FOUR_CHAR_CODE("MBAR"), 128, "Menu", {'a', 'b', 'c'}, false}}).saved);
     EXPECT_EQ("abc", stored(mPath, FOUR_CHAR_CODE("MBAR"), 128));
-    ASSERT_TRUE(mDocument->SaveResource(FOUR_CHAR_CODE("MBAR"), 128, name, "defg", 4));
+    ASSERT_TRUE(mDocument->SaveResources({{FOUR_CHAR_CODE("MBAR"), 128, "Menu", {'d', 'e', 'f', 'g'}, false}}).saved);
     EXPECT_EQ("defg", stored(mPath, FOUR_CHAR_CODE("MBAR"), 128));
     EXPECT_NE("defg", stored(File("quillform.rsrc"), FOUR_CHAR_CODE("MBAR"), 128));
 }
@@ -207,8 +206,7 @@ TEST_F(ResourceDocumentTest, ResourceErrorsShowTheirCode)
 {
     const std::vector<int> codes{-54, -39, 0};
     for (int code : codes) {
-        CResMap::errCode = code;
-        QuillformApp::ShowResError();
+        QuillformApp::ShowResError(code);
     }
     EXPECT_EQ((std::vector<std::string>{
                   "Resource error -54. Be sure the file is not opened by other application for writing",
@@ -225,9 +223,7 @@ TEST_F(ResourceDocumentTest, SavingIntoAFileMovedOrDeletedSaysItIsNotFoundAndWri
     for (bool deleted : {false, true}) {
         if (deleted)
             std::filesystem::remove(moved);
-        CResMap::errCode = 0;
-        EXPECT_FALSE(mDocument->SaveWINT(handleOf("new"), 100));
-        QuillformApp::ShowResError();
+        QuillformApp::ShowResError(mDocument->SaveResources({mDocument->LayoutWrite(handleOf("new"), 100)}).code);
         EXPECT_FALSE(std::filesystem::exists(mPath));
         if (!deleted) {
             EXPECT_EQ(before, TempFolder::ReadFile(moved));

@@ -684,10 +684,13 @@ TEST_F(ShaderDataTest, ARefusedSaveLeavesTheFileAsItWas)
         c.spoil(*window);
         window->ViewMngr().GetView(5)->SetRect(FWRect(40, 90, 60, 200));
         window->SetDirty(true);
-        const std::string before = TempFolder::ReadFile(mPath);
+        const std::string before = TempFolder::ReadFile(mPath), layout = stored(kWINT, 21000);
+        // Held open around the save, the file's map is the save's own: a refusal must put it back.
+        const Corvel::FS_ResourceFileRA outer(LocatorOfPath(mPath), true);
         EXPECT_FALSE(QuillformApp::Instance()->SaveEditWindow(*window)) << c.what;
         EXPECT_TRUE(window->IsDirty()) << c.what;
         EXPECT_TRUE(before == TempFolder::ReadFile(mPath)) << c.what;
+        EXPECT_TRUE(layout == stored(kWINT, 21000)) << c.what;
         EXPECT_EQ(std::vector<std::string>{c.message}, ShownMessageTexts()) << c.what;
         delete window;
         delete mDocument;
