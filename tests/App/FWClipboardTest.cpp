@@ -1,9 +1,14 @@
 #include "FWClipboard.h"
 
+#include "ControlTestWindow.h"
 #include "FWApp.h"
 #include "FWClipboardPAC.h"
+#include "FWEventDispatcher.h"
+#include "HostCursors.h"
+#include "HostEvents.h"
 #include "HostPasteboard.h"
 #include "HostSound.h"
+#include "HostTimers.h"
 #include "ImageBuffer.h"
 #include "TIFFMaker.h"
 
@@ -58,6 +63,19 @@ class DerivedText : public FWClipboardText {
 public:
     using FWClipboardText::FWClipboardText;
 };
+
+// What a timer firing inside a wait saw of the window under it: whether another window was in
+// front, the watch, and whether the window was still the key window and active.
+std::string sSeenDuringWait;
+void lookUnderTheWait(EventLoopTimerRef, void* under)
+{
+    auto* window = static_cast<FWWindow*>(under);
+    const HostCursorState cursor = HostCurrentCursor();
+    sSeenDuringWait = std::string(FrontNonFloatingWindow() != window->GetPDW() ? "covered" : "front") +
+                      (cursor.kind == HostCursorKind::System && cursor.id == watchCursor ? " watch" : "") +
+                      (FWEventDispatcher::Instance()->KeyWindow() == window ? " key" : "") +
+                      (IsWindowHilited(window->GetPDW()) && window->IsHighlighted() ? " active" : "");
+}
 
 } // namespace
 
@@ -286,7 +304,22 @@ TEST_F(FWClipboardTest, ACopyArrivingPartByPartIsTakenAsItComesAndItsBytesAreLen
     sNew = true;
     FWClipboardPAC::ImportIfChanged();
     EXPECT_EQ(nullptr, text()) << "the copy before is not pasted";
-    EXPECT_FALSE(clipboard->WaitForPlatformText()) << "headless, the wait is answered by its Cancel";
+    {
+        // The watch stays all through the wait, its window up too, and the window under it stays
+        // the key window and active.
+        ControlTestWindow under;
+        FWEventDispatcher::Instance()->SetKeyWindow(&under.Window());
+        EventRecord activated;
+        EXPECT_TRUE(WaitNextEvent(activMask, &activated, 0, nullptr));
+        EventLoopTimerRef look = nullptr;
+        InstallEventLoopTimer(GetCurrentEventLoop(), 0, 0, NewEventLoopTimerUPP(lookUnderTheWait), &under.Window(),
+                              &look);
+        EXPECT_FALSE(clipboard->WaitForPlatformText()) << "headless, the wait is answered by its Cancel";
+        RemoveEventLoopTimer(look);
+        EXPECT_EQ("covered watch key active", sSeenDuringWait);
+        EXPECT_FALSE(WaitNextEvent(activMask, &activated, 0, nullptr)) << "the window under lost the activation";
+        FWEventDispatcher::Instance()->SetKeyWindow(nullptr);
+    }
     sWords = "late";
     FWClipboardPAC::ImportIfChanged();
     EXPECT_TRUE(clipboard->WaitForPlatformText() && text()->Text() == "late");

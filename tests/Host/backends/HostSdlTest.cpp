@@ -18,14 +18,13 @@
 
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -450,42 +449,35 @@ TEST(HostSdl, AnIdleWaitSleepsUntilItsEndOrAnEndSignal)
     setenv("DISPLAY", server.Display().c_str(), 1);
     EventRecord event;
 
-    // SIGTERM to a process asleep in the wait ends it from the wait, with its buffered output
-    // written. A wait that slept through the signal would end only by the end timer, which writes
-    // nothing.
-    TempFolder folder;
-    const std::string said = folder.File("said");
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        if (!HostSelectBackend("sdl"))
-            _exit(3);
-        while (WaitNextEvent(everyEvent, &event, 30, nullptr)) {
-        }
-        std::fputs("asleep", std::fopen(said.c_str(), "w"));
-        for (;;)
-            WaitNextEvent(everyEvent, &event, 600, nullptr);
-    }
-    // Until it has made its file and sleeps in a poll.
+    // SIGTERM to a program asleep in the wait ends it from the wait, with its buffered output
+    // written. A wait that slept through the signal, or held it back, would let the end timer end
+    // the program, which writes nothing.
+    ChildProcess idle({IDLEWAIT_PATH}, {"DISPLAY=" + server.Display()});
+    ASSERT_NE("", idle.WaitForLine("idle", std::chrono::seconds(60))) << idle.Output();
+    // Until it sleeps in a poll that an end signal interrupts: its thread lets them through.
+    const std::string proc = "/proc/" + std::to_string(idle.Pid());
     auto asleep = [&] {
-        std::istringstream call(TempFolder::ReadFile("/proc/" + std::to_string(child) + "/syscall"));
+        std::istringstream call(TempFolder::ReadFile(proc + "/syscall"));
         long number = -1;
         call >> number;
 #ifdef SYS_poll
         number = number == SYS_poll ? SYS_ppoll : number;
 #endif
-        return std::filesystem::exists(said) && number == SYS_ppoll;
+        const std::string status = TempFolder::ReadFile(proc + "/status");
+        const size_t blocked = status.find("SigBlk:");
+        return number == SYS_ppoll && blocked != std::string::npos &&
+               (std::stoull(status.substr(blocked + 7), nullptr, 16) & 0x4003) == 0;
     };
-    for (int i = 0; i < 6000 && !asleep(); ++i)
+    bool sleeping = false;
+    for (const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         !(sleeping = asleep()) && std::chrono::steady_clock::now() < limit;)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    const auto signalled = std::chrono::steady_clock::now();
-    kill(child, SIGTERM);
-    int status = -1;
-    while (waitpid(child, &status, WNOHANG) == 0 &&
-           kill(child, std::chrono::steady_clock::now() - signalled < std::chrono::seconds(10) ? 0 : SIGKILL) == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(sleeping) << "not asleep in a wait that SIGTERM ends";
+    kill(idle.Pid(), SIGTERM);
+    ASSERT_TRUE(idle.Ended(std::chrono::seconds(60)));
+    const int status = idle.Status();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    EXPECT_EQ("asleep", TempFolder::ReadFile(said));
+    EXPECT_EQ("idle\nasleep\n", idle.Output());
 
     ASSERT_TRUE(HostSelectBackend("sdl"));
     while (WaitNextEvent(everyEvent, &event, 30, nullptr)) { // the window maps and draws
