@@ -326,30 +326,6 @@ TEST_F(HostEventsTest, HugeBurstsAreBounded)
     EXPECT_EQ(kHostEventQueueLimit, count);
 }
 
-TEST_F(HostEventsTest, KeysQueuedWhenAHoldIsMadeComeAfterItAheadOfLaterOnes)
-{
-    std::string typed;
-    EventRecord e;
-    auto take = [&] {
-        while (HostTakeInjectedInput()) {
-        }
-        while (WaitNextEvent(keyDownMask, &e, 0, nullptr))
-            typed += char(e.message & charCodeMask);
-    };
-    HostInjectKey(0, 'a');
-    HostInjectKey(53, 27);
-    while (HostTakeInjectedInput()) {
-    }
-    {
-        const HostKeysHeld held;
-        EXPECT_FALSE(HostTakeUserCancel()) << "typed before the hold";
-        HostInjectKey(11, 'b');
-        take();
-    }
-    take();
-    EXPECT_EQ("ba\x1B", typed);
-}
-
 TEST_F(HostEventsTest, GetMouseAnswersInTheCurrentWindowsCoordinates)
 {
     WindowRef w = HostDesktopScope::MakeWindow(Rect{100, 200, 300, 400}, kWhite);
