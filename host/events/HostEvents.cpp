@@ -185,7 +185,8 @@ bool handable(const Queued& queued)
 bool queuedOf(EventMask mask)
 {
     const auto& queue = state().queue;
-    return std::any_of(queue.begin(), queue.end(), [mask](const Queued& q) { return matches(q.event, mask) && handable(q); });
+    return std::any_of(queue.begin(), queue.end(),
+                       [mask](const Queued& q) { return matches(q.event, mask) && handable(q); });
 }
 
 bool takeActivate(EventRecord& out)
@@ -210,7 +211,8 @@ bool takeActivate(EventRecord& out)
 bool takeQueued(EventMask mask, EventRecord& out)
 {
     auto& queue = state().queue;
-    auto it = std::find_if(queue.begin(), queue.end(), [mask](const Queued& q) { return matches(q.event, mask) && handable(q); });
+    auto it = std::find_if(queue.begin(), queue.end(),
+                           [mask](const Queued& q) { return matches(q.event, mask) && handable(q); });
     if (it == queue.end())
         return false;
     out = it->event;

@@ -77,7 +77,8 @@ void ClipboardOwner::serve(std::string name)
         Offers offers;
     };
     std::deque<Late> late;
-    Offers offers = mOffers;
+    Offers offers;
+    XErrorHandler trapped = nullptr; // while a late answer goes to a window that may have gone
     bool cut = mPace.cut;
     while (!mStop) {
         if (mTaken < mTakes) {
@@ -111,6 +112,8 @@ void ClipboardOwner::serve(std::string name)
             event.xselectionrequest = late.front().request;
             offers = late.front().offers;
             late.pop_front();
+            if (trapped == nullptr) // errors ignored, as toolkits do
+                trapped = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         } else if (delayed && Clock::now() >= due) {
             event.xselectionrequest = *std::exchange(delayed, std::nullopt);
         } else if (XPending(display) == 0) {
@@ -188,6 +191,10 @@ void ClipboardOwner::serve(std::string name)
             XSendEvent(display, r.requestor, False, 0, reinterpret_cast<XEvent*>(&stray));
         }
         XFlush(display);
+        if (trapped != nullptr) {
+            XSync(display, False);
+            XSetErrorHandler(std::exchange(trapped, nullptr));
+        }
         if (mPace.quits && r.target != targets)
             break;
     }
