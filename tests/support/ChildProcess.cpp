@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sstream>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +26,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& args, const std::vect
         return;
     mPid = fork();
     if (mPid == 0) {
+        // A test that dies takes its program with it, rather than leaving it to hold the test's output.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         dup2(out[1], STDOUT_FILENO);
         for (int fd = 3; fd < 1024; ++fd)
             if (fd != keepFd)
