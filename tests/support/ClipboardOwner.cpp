@@ -46,10 +46,7 @@ ClipboardOwner::~ClipboardOwner()
 
 void ClipboardOwner::Take(std::vector<Offer> offers)
 {
-    {
-        const std::lock_guard<std::mutex> lock(mLock);
-        mNext = std::make_shared<const std::vector<Offer>>(std::move(offers));
-    }
+    mNext = std::make_shared<const std::vector<Offer>>(std::move(offers)); // seen once mTakes grows
     Take();
 }
 
@@ -82,7 +79,6 @@ void ClipboardOwner::serve(std::string name)
     bool cut = mPace.cut;
     while (!mStop) {
         if (mTaken < mTakes) {
-            const std::lock_guard<std::mutex> lock(mLock);
             if (mNext)
                 mOffers = std::exchange(mNext, nullptr);
             XSetSelectionOwner(display, clipboard, window, CurrentTime);

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,8 +55,7 @@ private:
 
     using Offers = std::shared_ptr<const std::vector<Offer>>;
     Offers mOffers;
-    Offers mNext; // offers of the next take, guarded by mLock
-    std::mutex mLock;
+    Offers mNext; // offers of the next take, written before mTakes grows
     Pace mPace;
     std::atomic<bool> mStop{false};
     std::atomic<int> mTakes{0};
