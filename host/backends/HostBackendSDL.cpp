@@ -157,8 +157,10 @@ HostClipboardAnswer displayClipboard(std::vector<HostClipboardItem>& items)
     if (copy.newCopy && copy.serial != sClipboardSerial)
         HostClipboardNoteNewCopy();
     sClipboardSerial = copy.serial;
-    if (!copy.owned)
+    if (!copy.owned) {
+        HostLogLine("clipboard"); // empty
         return HostClipboardAnswer::kNone;
+    }
     using Part = HostX11ClipboardCopy::Part;
     auto add = [&item = items.emplace_back()](const char* type, Part part, const HostX11ClipboardCopy::Bytes& bytes) {
         if (part == Part::kComing)

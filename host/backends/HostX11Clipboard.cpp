@@ -1,10 +1,10 @@
 // Reading the X clipboard on a thread of its own. A watching connection learns of new owners
 // through XFixes; each read opens a connection with a hidden window that asks the owner for its
 // targets, then for the text and the image, each delivered in one property or in pieces (INCR).
-// The thread waits on the owner, the watch and a control descriptor at once, so that a new copy
-// restarts the read, an owner that goes ends it keeping what it sent, and the program's end stops
-// it at whatever point it has reached. Either
-// connection may break while the display stays: it is closed, and opened again a while later.
+// The thread waits on the owner, the watch and a control descriptor at once, so that a new copy (or
+// the clipboard cleared) restarts the read, an owner that goes ends it keeping what it sent, and the
+// program's end stops it at whatever point it has reached. Either connection may break while the
+// display stays: it is closed, and opened again a while later.
 #include "HostX11Clipboard.h"
 
 #include "HostPasteboard.h"
@@ -45,8 +45,9 @@ constexpr auto kReopenTime = std::chrono::milliseconds(1000);
 // Xlib's copy of a property is taken this many 32-bit units at a time, so that the bytes of a
 // part sent in one property are held once, in the part, as they arrive.
 constexpr long kPropertyChunk = 1 << 18;
-// Each request names a property of its own, taken in turn from this many: an owner's late answer
-// to an earlier request lands in another and is never taken for a later one's.
+// Each request names a property of its own, taken in turn from this many (the server never frees
+// an atom): an owner's late answer to an earlier request mostly lands in another. What tells the
+// answers of earlier copies apart for sure is the copy's time that each request carries.
 constexpr unsigned kRequestProperties = 256;
 
 } // namespace
@@ -136,16 +137,21 @@ struct Connection {
     bool broken() const { return link.broken; }
 };
 
-// What the notices of XFixes told since they were last looked at: a new owner (a new copy), or
-// only that the owner went (its copy stays as far as it came: what it sent is kept).
-enum class Notice { kNone, kOwnerGone, kNewOwner };
+// What the notices of XFixes told since they were last looked at: a new copy (a program took the
+// clipboard, or cleared it while it runs), or only that the owner went, its window destroyed or
+// its program closed (its copy stays as far as it came: what it sent is kept).
+enum class Notice { kNone, kOwnerGone, kNewCopy };
 
 // The watching connection; selection notices of XFixes arrive on it as events.
 struct Watch : Connection {
     int eventBase = 0;
     bool fixes = false;
+    // Of the last new copy told of: the time its owner took the clipboard, which each request for
+    // it carries (CurrentTime until a copy is told of), and whether there is an owner at all.
+    Time copyTime = CurrentTime;
+    bool owned = true;
 
-    Notice noticed() const
+    Notice noticed()
     {
         Notice notice = Notice::kNone;
         while (!broken() && XPending(display) > 0) {
@@ -153,10 +159,23 @@ struct Watch : Connection {
             XNextEvent(display, &event);
             if (!fixes || event.type != eventBase + XFixesSelectionNotify)
                 continue;
-            const bool owned = reinterpret_cast<const XFixesSelectionNotifyEvent&>(event).owner != None;
-            notice = owned ? Notice::kNewOwner : std::max(notice, Notice::kOwnerGone);
+            const auto& told = reinterpret_cast<const XFixesSelectionNotifyEvent&>(event);
+            if (told.subtype != XFixesSetSelectionOwnerNotify) {
+                notice = std::max(notice, Notice::kOwnerGone);
+                continue;
+            }
+            notice = Notice::kNewCopy;
+            copyTime = told.selection_timestamp;
+            owned = told.owner != None;
         }
         return notice;
+    }
+    // The notices the server sent before now, taken in.
+    Notice noticedUpToNow()
+    {
+        if (!broken())
+            XSync(display, False);
+        return noticed();
     }
 };
 
@@ -164,6 +183,8 @@ bool openWatch(Watch& w)
 {
     if (!w.open())
         return false;
+    w.copyTime = CurrentTime;
+    w.owned = true;
     int errorBase = 0;
     int major = 0;
     int minor = 0;
@@ -182,7 +203,8 @@ enum class Ending { kNone, kSilent, kNewCopy, kOwnerGone, kStop, kBroken };
 
 struct Session : Connection {
     State& state;
-    const Watch& watch;
+    Watch& watch;
+    const Time time; // of the copy read: each request carries it, and each answer taken
     Window window = 0;
     Atom clipboard = 0;
     Atom property = 0;
@@ -190,7 +212,7 @@ struct Session : Connection {
     Ending ending = Ending::kNone;
     bool ownerGone = false; // the watch told that the owner went
 
-    Session(State& s, const Watch& w) : state(s), watch(w) {}
+    Session(State& s, Watch& w) : state(s), watch(w), time(w.copyTime) {}
     bool failed() const { return ending != Ending::kNone || link.failed || broken(); }
 };
 
@@ -211,14 +233,17 @@ bool waitFor(Session& s, int type, XEvent& event, Clock::time_point deadline)
             return false;
         }
         const Notice notice = s.watch.noticed();
-        if (notice == Notice::kNewOwner) {
+        if (notice == Notice::kNewCopy) {
             s.ending = Ending::kNewCopy;
             return false;
         }
-        // An owner that quits as it answers: its answer came before the news of its going, and
-        // is looked for once more.
-        if (notice == Notice::kOwnerGone && !std::exchange(s.ownerGone, true))
+        // An owner that quits as it answers sent its answer before the news of its going: a round
+        // trip brings in all the server sent this connection until then, and it is looked for once
+        // more.
+        if (notice == Notice::kOwnerGone && !std::exchange(s.ownerGone, true)) {
+            XSync(s.display, False);
             continue;
+        }
         if (s.ownerGone) {
             s.ending = Ending::kOwnerGone;
             return false;
@@ -319,20 +344,31 @@ Read convert(Session& s, Atom target, std::vector<uint8_t>& into, Clock::duratio
     }
     XDeleteProperty(s.display, s.window, s.property);
     const unsigned long asked = NextRequest(s.display);
-    XConvertSelection(s.display, s.clipboard, target, s.property, s.window, CurrentTime);
-    // Only an answer the server sent after it took this request, naming its property, is this
-    // request's: a notice nobody asked for, or an owner's late answer to an earlier request (of an
-    // earlier read too, whose window's identifier the server may have given to this one's), would
-    // else be taken for it.
+    XConvertSelection(s.display, s.clipboard, target, s.property, s.window, s.time);
+    // Only an answer the server sent after it took this request, naming its property and carrying
+    // the copy's time, is this request's: a notice nobody asked for, or an owner's late answer or
+    // refusal to an earlier request (of an earlier read too, whose window's identifier the server
+    // may have given to this one's), would else be taken for it. An owner that sends no time back
+    // is taken at its word.
     const Clock::time_point deadline = Clock::now() + patience;
+    auto ours = [&](const XSelectionEvent& answer) {
+        return answer.serial >= asked && answer.target == target && answer.selection == s.clipboard &&
+               (answer.property == None || answer.property == s.property) &&
+               (answer.time == s.time || answer.time == CurrentTime || s.time == CurrentTime);
+    };
     do {
         if (!waitFor(s, SelectionNotify, event, deadline))
             return Read::kAbsent;
-    } while (event.xselection.serial < asked || event.xselection.target != target ||
-             event.xselection.selection != s.clipboard ||
-             (event.xselection.property != None && event.xselection.property != s.property));
-    if (event.xselection.property == None)
+    } while (!ours(event.xselection));
+    if (event.xselection.property == None) {
+        // A refusal may come from an owner that took the clipboard since, for a copy it replaced:
+        // then the read is of its copy, not of nothing.
+        const Notice notice = s.watch.noticedUpToNow();
+        if (notice == Notice::kNewCopy)
+            s.ending = Ending::kNewCopy;
+        s.ownerGone = s.ownerGone || notice == Notice::kOwnerGone;
         return Read::kAbsent;
+    }
     Atom type = None;
     const Read read = takeProperty(s, into, &type);
     if (read != Read::kData || type != s.incr)
@@ -384,7 +420,7 @@ HostX11ClipboardCopy::Bytes shared(std::vector<uint8_t>&& bytes)
 // Reads the clipboard as it is now into copy, publishing each part as it comes where the display
 // tells of new copies (elsewhere only the whole read, since it is compared with the last one).
 // kSilent when the owner did not answer its targets within patience: then it offers nothing yet.
-Ending readCopy(State& state, const Watch& watch, HostX11ClipboardCopy& copy, Clock::duration patience)
+Ending readCopy(State& state, Watch& watch, HostX11ClipboardCopy& copy, Clock::duration patience)
 {
     const bool parts = watch.fixes;
     Session s{state, watch};
@@ -514,7 +550,7 @@ void run(State& state)
             const bool silent = ending == Ending::kSilent;
             pending = ending == Ending::kNewCopy || silent;
             newCopy = ending == Ending::kNewCopy || (silent && newCopy);
-            told = ending == Ending::kNewCopy;
+            told = ending == Ending::kNewCopy && watch.owned;
             patience = silent ? std::min<Clock::duration>(patience * 2, std::max<Clock::duration>(kMostPatience, state.silence))
                               : state.silence;
             if (ending == Ending::kNone || silent || gone) {
@@ -528,8 +564,10 @@ void run(State& state)
             poll(fds, 2, -1);
         if ((fds[1].revents & POLLIN) != 0 && state.takeRequests())
             pending = true;
-        if (watch.noticed() == Notice::kNewOwner)
-            pending = newCopy = told = true;
+        if (watch.noticed() == Notice::kNewCopy) {
+            pending = newCopy = true;
+            told = watch.owned; // a cleared clipboard has nothing on its way
+        }
     }
 }
 

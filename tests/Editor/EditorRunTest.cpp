@@ -808,7 +808,7 @@ TEST_F(EditorRunTest, TheBuiltProgramPastesWhatOtherProgramsCopiedAndDoesNotWait
         << "the wait shows while the text is still on its way: " << log;
     auto mute = std::make_unique<ClipboardOwner>(
         server.Display(), std::vector<ClipboardOwner::Offer>{{"UTF8_STRING", {'N', 'o'}, ClipboardOwner::Answer::kIgnore}});
-    ASSERT_TRUE(program->Logged(coming, 2));
+    ASSERT_TRUE(program->Logged(coming, 2)) << TempFolder::ReadFile(program->folder.File("log"));
     program->Xdotool("key ctrl+v d Escape"); // cancelled before the wait shows
     program->Xdotool("search --sync --name quillform mousemove --sync --window %1 " + std::to_string(editLeft + 4) +
                      " 5 mousedown 1 mousemove --sync --window %1 " + std::to_string(pasteRow.h) + " " +
@@ -829,27 +829,64 @@ TEST_F(EditorRunTest, TheBuiltProgramPastesWhatOtherProgramsCopiedAndDoesNotWait
 
     EXPECT_TRUE(program->EndsOnSigterm());
 
-    // An owner that copies again before it answers the first copy's text a second late: the paste
-    // gives the copy the clipboard holds. One that quits as it answers: its text is pasted.
-    const auto text = [](const char* t) { return std::vector<ClipboardOwner::Offer>{{"UTF8_STRING", {t, t + 3}}}; };
-    for (const std::string id : {"303", "304"}) {
+    // The paste gives the copy the clipboard holds, whatever its owner does meanwhile: it copies
+    // again before it answers the first copy's text a second late; it quits as it answers; it
+    // copies 300 times while each text is answered 3 s late, so that more answers are owed than
+    // the reader has properties to ask in; it refuses late what it was asked for a copy it
+    // replaced since; it clears the clipboard while it runs (nothing is pasted). 1,000 keys typed
+    // during a wait all follow the paste.
+    using Owner = ClipboardOwner;
+    const auto text = [](const std::string& t) { return std::vector<Owner::Offer>{{"UTF8_STRING", {t.begin(), t.end()}}}; };
+    std::string keys = "ctrl+v";
+    for (const char* key : {"x", "BackSpace", "y", "BackSpace"})
+        for (int i = 0; i < 250; ++i)
+            keys += std::string(" ") + key;
+    const struct {
+        std::string id, first, expected;
+        Owner::Pace pace;
+        std::function<void(BuiltProgram&, Owner&)> copy;
+        std::string keys = "ctrl+v";
+    } rows[] = {
+        {"303", "One", "Two", {.late = std::chrono::seconds(1)}, [&](BuiltProgram&, Owner& o) {
+             ASSERT_TRUE(o.Asked(1));
+             o.Take(text("Two"));
+         }},
+        {"304", "One", "One", {.late = std::chrono::seconds(1), .quits = true}, nullptr},
+        {"305", "Wrap 1", "Wrap 300", {.late = std::chrono::seconds(3)}, [&](BuiltProgram&, Owner& o) {
+             for (int i = 2; i <= 300 && o.Asked(i - 1); ++i)
+                 o.Take(text("Wrap " + std::to_string(i)));
+         }},
+        {"306", "Rold 1", "Rold 20", {.late = std::chrono::milliseconds(400), .refusesReplaced = true},
+         [&](BuiltProgram&, Owner& o) {
+             for (int i = 2; i <= 20 && o.Asked(i - 1); ++i)
+                 o.Take(text("Rold " + std::to_string(i)));
+         }},
+        {"307", "Secret", "Cleared", {}, [&](BuiltProgram& p, Owner& o) {
+             ASSERT_TRUE(p.Logged("clipboard\tpublic.utf8-plain-text\n"));
+             o.Clear();
+             ASSERT_TRUE(p.Logged("clipboard\n"));
+         }, "ctrl+v type Cleared"},
+        {"308", "Held", "Heldz", {.late = std::chrono::milliseconds(1)}, [&](BuiltProgram&, Owner& o) { o.held = true; },
+         keys + " z"},
+    };
+    for (const auto& row : rows) {
         program = std::make_unique<BuiltProgram>(server, path);
         ASSERT_TRUE(program->Logged("WINT [a.rsrc]")) << program->run->Output();
         program->Click(newButton);
-        program->Xdotool("key --delay 20 --repeat 8 BackSpace type " + id);
+        program->Xdotool("key --delay 20 --repeat 8 BackSpace type " + row.id);
         program->Xdotool("key Tab key --delay 20 --repeat 12 BackSpace");
         std::ofstream(program->folder.File("log")).flush();
-        ClipboardOwner owner(server.Display(), text("One"), {.late = std::chrono::seconds(1), .quits = id == "304"});
-        if (id == "303") {
-            ASSERT_TRUE(program->Until([&] { return owner.requests > 0; }));
-            owner.Take(text("Two"));
-        }
-        ASSERT_TRUE(program->Logged("\tpublic.utf8-plain-text?"));
-        ASSERT_TRUE(program->Saves(path, "key ctrl+v Return ctrl+s"));
+        Owner owner(server.Display(), text(row.first), row.pace);
+        if (row.copy)
+            row.copy(*program, owner);
+        ASSERT_TRUE(program->Logged("\tpublic.utf8-plain-text"));
+        program->Xdotool("key --delay 2 " + row.keys);
+        owner.held = false;
+        ASSERT_TRUE(program->Saves(path, "key Return ctrl+s"));
         EXPECT_TRUE(program->EndsOnSigterm());
     }
-    EXPECT_EQ("Two", layoutsIn(path)[303].first);
-    EXPECT_EQ("One", layoutsIn(path)[304].first);
+    for (const auto& row : rows)
+        EXPECT_EQ(row.expected, layoutsIn(path)[std::stoi(row.id)].first) << row.id;
 }
 
 TEST_F(EditorRunTest, TheBuiltProgramEndsAtOnceWhenItsDisplayGoesAway)

@@ -1,5 +1,9 @@
 #include "ClipboardOwner.h"
 
+#include "HostX11Errors.h"
+
+#include <gtest/gtest.h> // before the X headers, whose macros it would take for its names
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -27,9 +31,11 @@ struct Transfer {
 } // namespace
 
 ClipboardOwner::ClipboardOwner(const std::string& display, std::vector<Offer> offers, Pace pace)
-    : mOffers(std::make_shared<const std::vector<Offer>>(std::move(offers))), mPace(pace),
-      mThread([this, display] { serve(display); })
+    : mOffers(std::make_shared<const std::vector<Offer>>(std::move(offers))), mPace(pace)
 {
+    // An answer to a window that went is an error ignored, as toolkits ignore it.
+    HostX11HandleErrors();
+    mThread = std::thread([this, display] { serve(display); });
     Take();
 }
 
@@ -50,17 +56,38 @@ void ClipboardOwner::Take(std::vector<Offer> offers)
     Take();
 }
 
+bool ClipboardOwner::Asked(int count) const
+{
+    for (const auto limit = Clock::now() + std::chrono::minutes(1); requests < count && Clock::now() < limit;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return requests >= count;
+}
+
+void ClipboardOwner::Clear()
+{
+    mClears = true; // seen once mTakes grows
+    Take();
+}
+
 void ClipboardOwner::Take()
 {
-    for (const int wanted = ++mTakes; mTaken < wanted;)
+    const auto limit = Clock::now() + std::chrono::seconds(60);
+    for (const int wanted = ++mTakes; mTaken < wanted;) {
+        if (mUnreachable || Clock::now() > limit) {
+            ADD_FAILURE() << "the clipboard's owner " << (mUnreachable ? "cannot reach its display" : "took no clipboard in a minute");
+            return;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
 }
 
 void ClipboardOwner::serve(std::string name)
 {
     Display* display = XOpenDisplay(name.c_str());
-    if (display == nullptr)
+    if (display == nullptr) {
+        mUnreachable = true;
         return;
+    }
     const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
     const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
     const Atom targets = XInternAtom(display, "TARGETS", False);
@@ -72,16 +99,17 @@ void ClipboardOwner::serve(std::string name)
         Clock::time_point due;
         XSelectionRequestEvent request;
         Offers offers;
+        int take; // of the copy asked for
     };
     std::deque<Late> late;
     Offers offers;
-    XErrorHandler trapped = nullptr; // while a late answer goes to a window that may have gone
     bool cut = mPace.cut;
+    bool replaced = false; // the answer is for a copy replaced since
     while (!mStop) {
         if (mTaken < mTakes) {
             if (mNext)
                 mOffers = std::exchange(mNext, nullptr);
-            XSetSelectionOwner(display, clipboard, window, CurrentTime);
+            XSetSelectionOwner(display, clipboard, std::exchange(mClears, false) ? None : window, CurrentTime);
             XSync(display, False);
             transfers.clear();
             ++mTaken;
@@ -104,12 +132,12 @@ void ClipboardOwner::serve(std::string name)
         std::erase_if(transfers, [](const Transfer& t) { return t.bytes == nullptr; });
         XEvent event;
         offers = mOffers;
-        if (!late.empty() && Clock::now() >= late.front().due) {
+        replaced = false;
+        if (!late.empty() && !held && Clock::now() >= late.front().due) {
             event.xselectionrequest = late.front().request;
             offers = late.front().offers;
+            replaced = mPace.refusesReplaced && late.front().take != mTaken;
             late.pop_front();
-            if (trapped == nullptr) // errors ignored, as toolkits do
-                trapped = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         } else if (delayed && Clock::now() >= due) {
             event.xselectionrequest = *std::exchange(delayed, std::nullopt);
         } else if (XPending(display) == 0) {
@@ -125,7 +153,7 @@ void ClipboardOwner::serve(std::string name)
             }
             if (event.type == SelectionRequest && mPace.late.count() > 0 && event.xselectionrequest.target != targets) {
                 ++requests;
-                late.push_back(Late{Clock::now() + mPace.late, event.xselectionrequest, mOffers});
+                late.push_back(Late{Clock::now() + mPace.late, event.xselectionrequest, mOffers, mTaken});
                 continue;
             }
         }
@@ -154,9 +182,12 @@ void ClipboardOwner::serve(std::string name)
         const auto offer = std::find_if(offers->begin(), offers->end(), [&](const Offer& o) {
             return XInternAtom(display, o.target.c_str(), False) == r.target;
         });
-        if (offer != offers->end() && offer->answer == Answer::kIgnore)
+        if (offer != offers->end() && offer->answer == Answer::kIgnore) {
+            if (mPace.quits)
+                break;
             continue;
-        if (offer != offers->end() && offer->answer == Answer::kRefuse) {
+        }
+        if ((offer != offers->end() && offer->answer == Answer::kRefuse) || replaced) {
         } else if (r.target == targets) {
             std::vector<long> atoms{long(targets)};
             for (const Offer& o : *offers)
@@ -187,10 +218,6 @@ void ClipboardOwner::serve(std::string name)
             XSendEvent(display, r.requestor, False, 0, reinterpret_cast<XEvent*>(&stray));
         }
         XFlush(display);
-        if (trapped != nullptr) {
-            XSync(display, False);
-            XSetErrorHandler(std::exchange(trapped, nullptr));
-        }
         if (mPace.quits && r.target != targets)
             break;
     }

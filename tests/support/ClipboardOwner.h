@@ -30,7 +30,9 @@ public:
         bool cut = false;                    // the first request for a part breaks the asker's connection
         std::chrono::milliseconds late{0};   // each part (not the targets) answered this late, in order,
                                              // with what was copied when it was asked for
-        bool quits = false;                  // ends its connection as it answers a part
+        bool quits = false;                  // ends its connection as it answers a part, or is asked
+                                             // for one it never answers
+        bool refusesReplaced = false;        // a late answer for a copy replaced since is a refusal
     };
 
     // Takes the clipboard of the display (such as ":3") at once.
@@ -41,12 +43,17 @@ public:
     ClipboardOwner& operator=(const ClipboardOwner&) = delete;
 
     // Takes the clipboard anew, as a new copy of the same offers (or of those given) does; returns
-    // once it owns it.
+    // once it owns it. An owner that cannot reach its display fails the test at once.
     void Take();
     void Take(std::vector<Offer> offers);
+    // Waits until that many conversions were asked for, a minute at most; false when they were not.
+    bool Asked(int count) const;
+    // Gives the clipboard up while it goes on running, as a program clearing what it copied does.
+    void Clear();
 
     std::atomic<bool> silent{false};  // requests are left unanswered
     std::atomic<bool> hurry{false};   // the pieces left go without their gaps
+    std::atomic<bool> held{false};    // late answers wait, however late they are
     std::atomic<int> requests{0};     // conversions asked for, answered or not
     std::atomic<int> served{0};       // offers whose last piece was sent
 
@@ -56,8 +63,10 @@ private:
     using Offers = std::shared_ptr<const std::vector<Offer>>;
     Offers mOffers;
     Offers mNext; // offers of the next take, written before mTakes grows
+    bool mClears = false; // the next take gives the clipboard up, written before mTakes grows
     Pace mPace;
     std::atomic<bool> mStop{false};
+    std::atomic<bool> mUnreachable{false};
     std::atomic<int> mTakes{0};
     std::atomic<int> mTaken{0};
     std::thread mThread;

@@ -37,6 +37,7 @@ void FWClipboard::AddClipData(FWClipboardData* data)
 {
     if (data == nullptr)
         return;
+    ++sChanges;
     for (FWClipboardData*& item : mItems) {
         if (typeid(*item) == typeid(*data)) {
             delete item;
@@ -63,6 +64,7 @@ void FWClipboard::ClearClipboard()
     for (FWClipboardData* item : mItems)
         delete item;
     mItems.clear();
+    ++sChanges;
 }
 
 void FWClipboard::InitClipboard()

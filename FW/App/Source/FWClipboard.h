@@ -27,6 +27,8 @@ public:
     void ClearClipboard();
     size_t Size() const { return mItems.size(); }
     FWClipboardData* ItemAt(size_t index) const { return index < mItems.size() ? mItems[index] : nullptr; }
+    // Moves with every change of the items, of this clipboard and of those before it.
+    static uint32_t Changes() { return sChanges; }
 
     // Import. Imported items replace held items of their class; a failure keeps what was held
     // plus what was imported before it.
@@ -55,6 +57,7 @@ private:
 
     std::vector<FWClipboardData*> mItems;
     int32_t mUnused = 0;
+    static inline uint32_t sChanges = 0;
 
     static FWClipboard* mInstance;
 };

@@ -191,6 +191,7 @@ bool readItems(PasteboardRef pasteboard, bool keepHeldImage, std::vector<std::un
 // The first item's identifier at the last import: the same identifier later is the same copy,
 // with parts that arrived since.
 PasteboardItemID sImportedItem = 0;
+uint32_t sImportChanges = 0; // the clipboard's changes after the last import that changed it
 
 PasteboardItemID firstItem(PasteboardRef pasteboard)
 {
@@ -209,14 +210,20 @@ void importItems(FWClipboard& clipboard, PasteboardRef pasteboard, bool changed)
     sImportedItem = first;
     std::vector<std::unique_ptr<FWClipboardData>> found;
     const bool whole = readItems(pasteboard, !replace && clipboard.HasClipData(&typeid(FWClipboardImage)), found);
+    // A new copy replaces what was held. A clipboard its owner emptied takes away what came from
+    // it, but not what was copied here since.
     uint32_t itemCount = 0;
-    if (replace && whole && PasteboardGetItemCount(pasteboard, &itemCount) == noErr && itemCount > 0)
+    const uint32_t before = clipboard.Changes();
+    if (replace && whole && PasteboardGetItemCount(pasteboard, &itemCount) == noErr &&
+        (itemCount > 0 || before == sImportChanges))
         clipboard.ClearClipboard();
     for (std::unique_ptr<FWClipboardData>& data : found) {
         const FWClipboardData& item = *data;
         if (replace || !clipboard.HasClipData(&typeid(item)))
             clipboard.AddClipData(data.release());
     }
+    if (clipboard.Changes() != before)
+        sImportChanges = clipboard.Changes();
 }
 
 // The reference of the last import, kept to tell whether the system clipboard changed since.

@@ -372,7 +372,9 @@ TEST(HostSdl, TheClipboardReaderTakesWhatEachOwnerSends)
         return c.text == Part::kHere ? std::string(c.utf8->begin(), c.utf8->end()) : "-";
     };
     auto imageOf = [](const HostX11ClipboardCopy& c) {
-        return c.image == Part::kTooLarge ? "too large" : c.image != Part::kHere ? "-" : c.png ? "png" : "tiff";
+        if (c.image == Part::kTooLarge || c.image == Part::kGivenUp)
+            return c.image == Part::kGivenUp ? "given up" : "too large";
+        return c.image != Part::kHere ? "-" : c.png ? "png" : "tiff";
     };
     const std::vector<uint8_t> png = MakePatternPNG(3, 2);
     const std::vector<uint8_t> tiff = MakeTIFF(3, 2, std::vector<uint32_t>(6, 0xFF2050A0));
@@ -384,15 +386,17 @@ TEST(HostSdl, TheClipboardReaderTakesWhatEachOwnerSends)
         std::string text;
         const char* image;
     } owners[] = {
-        {{text, {"image/png", png}}, {3, ms(10), 20}, "Pasted", "-"}, // falls silent after 20 pieces
-        {{text, {"image/png", png}}, {3, ms(10), 0}, "given up", "-"}, // silent after its targets
+        {{text, {"image/png", png}}, {3, ms(10), 20}, "Pasted", "given up"}, // falls silent after 20 pieces
+        {{text, {"image/png", png}}, {3, ms(10), 0}, "given up", "given up"}, // silent after its targets
         {{{"UTF8_STRING", bytes("x"), Answer::kIgnore}, {"image/png", png}}, {}, "given up", "png"}, // its text silent
         {{text, {"image/png", png}, {"image/tiff", tiff}}, {}, "Pasted", "png"}, // PNG listed first
         {{text, {"image/tiff", tiff, Answer::kRefuse}, {"image/png", png}}, {}, "Pasted", "png"}, // TIFF refused
         {{{"UTF8_STRING", bytes("Pasted, slowly")}}, {1, ms(50)}, "Pasted, slowly", "-"}, // outlasting the silence
         {{text, {"image/tiff", tiff}}, {.stray = true}, "Pasted", "tiff"}, // a notice nobody asked for
         {{text, {"image/tiff", tiff}}, {.cut = true}, "Pasted", "tiff"},   // the reader's connection broken
-        {{text, {"image/png", png}}, {.delay = ms(700)}, "given up", "-"}, // its targets once patience grew
+        {{text, {"image/png", png}}, {.delay = ms(700)}, "given up", "given up"}, // its targets once patience grew
+        {{{"UTF8_STRING", bytes("x"), Answer::kIgnore}, {"image/png", png}}, {.quits = true}, "given up",
+         "given up"}, // quits as its text is asked
         {{{"UTF8_STRING", bytes(large)}, {"image/png", bytes(large)}}, {1 << 20}, large.substr(0, 64 << 20),
          "too large"}, // the text cut at the bound, the image refused beyond it
     };
