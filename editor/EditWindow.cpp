@@ -11,6 +11,7 @@
 #include "PreorderTraversal.h"
 #include "FWStr.h"
 #include "FWUserMsg.h"
+#include "HostEvents.h"
 #include "QuillformApp.h"
 #include "TabControl.h"
 
@@ -28,7 +29,7 @@ namespace {
 
 constexpr uint32_t kAllEdges = 255;
 constexpr int32_t kShaderLayoutID = 21000;
-constexpr int kEnter = 3, kBackspace = 8, kReturn = 13, kEscape = 27, kLeftArrow = 28, kDownArrow = 31, kDelete = 127;
+constexpr int kEnter = 3, kBackspace = 8, kReturn = 13, kLeftArrow = 28, kDownArrow = 31, kDelete = 127;
 
 } // namespace
 
@@ -146,7 +147,7 @@ bool EditWindow::KeyDownEvent(FWEvent& event)
             accept->SimulateMouseClick();
             return true;
         }
-        if (c == kEscape || (c == '.' && (event.mModifiers & kFWCommandKey) != 0)) {
+        if (HostIsUserCancel(keyDown, uint32_t(event.mMessage), event.mModifiers)) {
             if (FWView* cancel = ViewMngr().DefaultCancel())
                 cancel->SimulateMouseClick();
             return true;

@@ -10,6 +10,7 @@
 #include "FWEvent.h"
 #include "FWEventDispatcher.h"
 #include "FWStr.h"
+#include "HostEvents.h"
 #include "PreorderTraversal.h"
 #include "QuillformApp.h"
 #include "TabControl.h"
@@ -21,7 +22,6 @@ bool EditWindow::mQuitRequested = false;
 
 namespace {
 
-constexpr int kEscape = 27;
 constexpr int kStampLeft = 2, kStampBaseline = 10;
 
 // While it lives, the window is titled "Press Esc to finish" and the editor is in the given
@@ -48,12 +48,6 @@ private:
     EditWindow* mWindow;
     FWDynamicString mName;
 };
-
-bool isEscape(const FWEvent& event)
-{
-    const int c = uint8_t(event.EventCharacter());
-    return c == kEscape || (c == '.' && (event.mModifiers & kFWCommandKey) != 0);
-}
 
 // The field's number, white on black over the field, until the window is next redrawn. A
 // context of its own each time: the updates dispatched meanwhile draw with theirs.
@@ -125,7 +119,7 @@ void EditWindow::DoTabReorder()
             break;
         }
         case kKeyDownEvent:
-            done = isEscape(event);
+            done = HostIsUserCancel(keyDown, uint32_t(event.mMessage), event.mModifiers);
             break;
         case kUpdateEvent:
             dispatcher->Dispatch(event);

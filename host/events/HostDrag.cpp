@@ -391,7 +391,7 @@ OSErr TrackDrag(DragRef drag, const EventRecord* startEvent, RgnHandle dragRgn)
             dropped = true;
             break;
         }
-        if (got && event.what == keyDown && (event.message & charCodeMask) == 27) {
+        if (got && HostIsUserCancel(event.what, uint32_t(event.message), event.modifiers)) {
             result = userCanceledErr;
             break;
         }

@@ -155,22 +155,6 @@ EventRecord eventNow(EventKind what, uintptr_t message)
     return event;
 }
 
-void enqueue(const EventRecord& event)
-{
-    EventState& s = state();
-    if (event.what != kHighLevelEvent && (maskOf(event.what) & s.systemMask) == 0)
-        return;
-    // Past the bound, new input is refused, a key with the bell: what came first is never dropped.
-    // High-level events always go in, each matching a pending Apple event.
-    if (s.queue.size() >= kHostEventQueueLimit && event.what != kHighLevelEvent) {
-        ++s.refused;
-        if (event.what == keyDown || event.what == autoKey)
-            SysBeep(1);
-        return;
-    }
-    s.queue.push_back(Queued{event, s.queued++});
-}
-
 bool isKey(const EventRecord& event)
 {
     return event.what == keyDown || event.what == keyUp || event.what == autoKey;
@@ -180,6 +164,37 @@ bool isKey(const EventRecord& event)
 bool handable(const Queued& queued)
 {
     return queued.number >= state().heldBefore || !isKey(queued.event);
+}
+
+bool isUserCancel(const EventRecord& event)
+{
+    return HostIsUserCancel(event.what, uint32_t(event.message), event.modifiers);
+}
+
+// Past the bound a press of the cancel key still goes in, so that a wait can always be cancelled,
+// unless one that a wait could take waits past it already: the queue stays bounded.
+bool cancelFits(const EventRecord& event)
+{
+    const auto& queue = state().queue;
+    const auto pastBound = queue.begin() + std::ptrdiff_t(std::min(queue.size(), kHostEventQueueLimit));
+    return isUserCancel(event) &&
+           std::none_of(pastBound, queue.end(), [](const Queued& q) { return handable(q) && isUserCancel(q.event); });
+}
+
+void enqueue(const EventRecord& event)
+{
+    EventState& s = state();
+    if (event.what != kHighLevelEvent && (maskOf(event.what) & s.systemMask) == 0)
+        return;
+    // Past the bound, new input is refused, a key with the bell: what came first is never dropped.
+    // High-level events always go in, each matching a pending Apple event, and so does a cancel.
+    if (s.queue.size() >= kHostEventQueueLimit && event.what != kHighLevelEvent && !cancelFits(event)) {
+        ++s.refused;
+        if (event.what == keyDown || event.what == autoKey)
+            SysBeep(1);
+        return;
+    }
+    s.queue.push_back(Queued{event, s.queued++});
 }
 
 bool queuedOf(EventMask mask)
@@ -346,9 +361,8 @@ bool HostIsUserCancel(EventKind what, uint32_t message, EventModifiers modifiers
 Boolean HostTakeUserCancel()
 {
     auto& queue = state().queue;
-    const auto cancel = std::find_if(queue.begin(), queue.end(), [](const Queued& q) {
-        return handable(q) && HostIsUserCancel(q.event.what, uint32_t(q.event.message), q.event.modifiers);
-    });
+    const auto cancel =
+        std::find_if(queue.begin(), queue.end(), [](const Queued& q) { return handable(q) && isUserCancel(q.event); });
     if (cancel == queue.end())
         return false;
     queue.erase(cancel);

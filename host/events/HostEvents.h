@@ -155,7 +155,8 @@ struct HostInputEvent {
 };
 
 // At most this many events wait in the queue, far more than a person types in a minute: beyond
-// it new input is refused, a key with the bell, and what waits is kept.
+// it new input is refused, a key with the bell, and what waits is kept. A press of the cancel key
+// still goes in while none waits beyond it, so that a wait can always be cancelled.
 constexpr size_t kHostEventQueueLimit = 16384;
 
 // Updates the mouse and key state (the modifier keys follow the input's modifiers) and queues

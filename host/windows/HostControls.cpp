@@ -616,9 +616,10 @@ bool HostHandleControlEvent(WindowRef window, const EventRecord& event)
         if (found == windows().end())
             return false;
         HostControl* button = nullptr;
+        // A key's repeat presses its button as the key's press does.
         if (c == '\r' || c == 3)
             button = found->second.defaultButton;
-        else if (c == 27 || (c == '.' && (event.modifiers & cmdKey) != 0))
+        else if (HostIsUserCancel(keyDown, uint32_t(event.message), event.modifiers))
             button = found->second.cancelButton;
         if (button == nullptr || !button->active)
             return false;

@@ -159,14 +159,21 @@ TEST_F(FWDragManagerTest, DropOutsideEveryReceiverIsRefused)
     EXPECT_EQ(nullptr, HostDragHiliteWindow(nullptr));
 }
 
-TEST_F(FWDragManagerTest, EscapeCancelsTheDrag)
+TEST_F(FWDragManagerTest, EscapeAndCommandPeriodCancelTheDrag)
 {
-    HostInjectMouseMove(inTarget(50, 50));
-    HostInjectKey(53, 27);
-    HostInjectMouseUp(inTarget(50, 50));
-    EXPECT_EQ(2, FWDragManager::TrackDrag(press(), &source, data));
     const std::vector<std::string> expected{"first enter 50,50", "first within 50,50", "first exit 50,50"};
-    EXPECT_EQ(expected, log);
+    for (const auto& [character, modifiers] : {std::pair<uint8_t, EventModifiers>{27, 0}, {'.', cmdKey}}) {
+        log.clear();
+        HostSetMouseButton(true);
+        HostInjectMouseMove(inTarget(50, 50));
+        HostInjectKey(0, character, modifiers);
+        HostInjectMouseUp(inTarget(50, 50));
+        EXPECT_EQ(2, FWDragManager::TrackDrag(press(), &source, data));
+        EXPECT_EQ(expected, log) << int(character);
+        // The release the cancel left drops nothing in the next drag.
+        HostDiscardInjected();
+        FlushEvents(everyEvent, 0);
+    }
 }
 
 TEST_F(FWDragManagerTest, EnteringAWindowWithReceiversHighlightsItsContent)

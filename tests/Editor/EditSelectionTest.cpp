@@ -23,11 +23,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <new>
+#include <utility>
 
 namespace {
 
-// Counts its property dialogs. Its storage is one fixed block, so a new one takes the address
-// of the one deleted before it.
+// Counts its property dialogs, each cancelled after deleting the view sDoomed names, if any. Its
+// storage is one fixed block, so a new one takes the address of the one deleted before it.
 class CountingView : public FWView {
 public:
     static void* operator new(size_t) { return sBlock; }
@@ -35,9 +36,14 @@ public:
     bool DoInterface() override
     {
         ++sDialogs;
+        if (FWView* doomed = std::exchange(sDoomed, nullptr)) {
+            doomed->Unlink();
+            delete doomed;
+        }
         return false;
     }
     static inline int sDialogs = 0;
+    static inline FWView* sDoomed = nullptr;
     alignas(std::max_align_t) static inline unsigned char sBlock[4096];
 };
 
@@ -219,6 +225,19 @@ TEST_F(EditSelectionTest, ADoubleClickOpensTheDialogOfTheViewPressedBeforeOnly)
     window->ViewMngr().GetViewTree()->AppendChild(second);
     click(FWPoint(320, 210), 0, true);
     EXPECT_EQ(1, CountingView::sDialogs);
+
+    // A dialog cancelled after it deleted views forgets the press as well: the click after it is
+    // a first one, where one cancelled with nothing deleted keeps it (the dialogs above).
+    click(FWPoint(320, 210), 0, true);
+    ASSERT_EQ(2, CountingView::sDialogs);
+    auto* doomed = new StaticText;
+    doomed->Init(window);
+    window->ViewMngr().GetViewTree()->AppendChild(doomed);
+    CountingView::sDoomed = doomed;
+    click(FWPoint(320, 210), 0, true);
+    ASSERT_EQ(3, CountingView::sDialogs);
+    click(FWPoint(320, 210), 0, true);
+    EXPECT_EQ(3, CountingView::sDialogs);
 }
 
 TEST_F(EditSelectionTest, MovesSnapStopInsideKeepToAnAxisAndChangeOnlyOnRelease)

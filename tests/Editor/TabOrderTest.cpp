@@ -165,8 +165,9 @@ TEST_F(TabOrderTest, ClicksNumberTheFieldsAndTheRestFollowInLayoutOrder)
              clickAt(*t.mWindow, FWPoint(350, 20));
              HostInjectKey(kAKey, 'a');
              HostInjectKey(kPeriodKey, '.', cmdKey);
+             HostInjectKey(kAKey, 'a');
          },
-         {1, 0, 2, 3}, false},
+         {1, 0, 2, 3}, true},
         {"every field, the hidden one through its tab, ends at the last click",
          [](TabOrderTest& t) {
              clickAt(*t.mWindow, t.field(3)); // hidden: no field there

@@ -19,7 +19,6 @@ namespace {
 constexpr int32_t kModalStyle = 1;
 constexpr char kEnter = 3;
 constexpr char kReturn = 13;
-constexpr char kEscape = 27;
 
 // Presses that reach the dispatcher as mouse-downs, so that its modal rule refuses them.
 bool isPress(FWEventType type)
@@ -140,7 +139,7 @@ bool FWModalDialog::KeyDownEvent(FWEvent& event)
         acceptThrough(view);
         return true;
     }
-    if (key == kEscape || (key == '.' && (event.mModifiers & kFWCommandKey) != 0)) {
+    if (HostIsUserCancel(keyDown, uint32_t(event.mMessage), event.mModifiers)) {
         if (FWView* view = usableDefaultCancel())
             cancelThrough(view);
         return true;

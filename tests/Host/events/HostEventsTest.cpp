@@ -316,6 +316,31 @@ TEST_F(HostEventsTest, HugeBurstsAreBounded)
     EXPECT_EQ(kHostEventQueueLimit, HostQueuedEventCount());
     EXPECT_EQ(kHostInjectLimit - kHostEventQueueLimit, HostRefusedEventCount());
     EXPECT_EQ((kHostInjectLimit - kHostEventQueueLimit) / 2, HostBeepCount());
+    // A press of Escape or Command-period still goes in, for a wait to find, unless one that a wait
+    // could take is there already; other keys and the releases are refused, each press with the bell.
+    const auto typeAll = [] {
+        while (HostTakeInjectedInput()) {
+        }
+    };
+    HostResetBeeps();
+    HostInjectKey(53, 0x1B);
+    HostInjectKey(47, '.');
+    HostInjectKey(47, '.', cmdKey);
+    typeAll();
+    EXPECT_EQ(kHostEventQueueLimit + 1, HostQueuedEventCount());
+    EXPECT_EQ(kHostInjectLimit - kHostEventQueueLimit + 5, HostRefusedEventCount());
+    EXPECT_EQ(2, HostBeepCount());
+    {
+        // An Escape a hold keeps from the waits leaves room for one they can take.
+        const HostKeysHeld held;
+        HostInjectKey(47, '.', cmdKey);
+        typeAll();
+        EXPECT_EQ(kHostEventQueueLimit + 2, HostQueuedEventCount());
+        EXPECT_TRUE(HostTakeUserCancel());
+        EXPECT_FALSE(HostTakeUserCancel());
+    }
+    EXPECT_TRUE(HostTakeUserCancel());
+    EXPECT_FALSE(HostTakeUserCancel());
     // A quit posted into a full queue still arrives, after the input that is left.
     HostPostAppleEvent(kAEQuitApplication);
     size_t count = 0;

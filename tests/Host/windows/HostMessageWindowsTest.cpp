@@ -73,7 +73,7 @@ private:
 TEST(HostMessageWindows, TheButtonsAnswerByMouseAndByKey)
 {
     ModalScope scope;
-    for (int way = 0; way < 5; ++way) {
+    for (int way = 0; way < 7; ++way) {
         Answer answer;
         WindowRef window = question(answer);
         ControlRef ok = nullptr;
@@ -107,6 +107,14 @@ TEST(HostMessageWindows, TheButtonsAnswerByMouseAndByKey)
             HostInjectKey(36, '\r');
             break;
         }
+        case 5:
+            HostInjectKey(47, '.', cmdKey);
+            expected = kHICommandCancel;
+            break;
+        case 6:
+            HostInjectAutoKey(53, 27); // a held key's repeat
+            expected = kHICommandCancel;
+            break;
         }
         EXPECT_EQ(noErr, RunAppModalLoopForWindow(window));
         EXPECT_EQ(expected, answer.command) << way;
