@@ -1,9 +1,12 @@
 #include "FWClipboard.h"
 
+#include "ClipboardOwner.h"
 #include "ControlTestWindow.h"
 #include "FWApp.h"
 #include "FWClipboardPAC.h"
 #include "FWEventDispatcher.h"
+#include "HostBackend.h"
+#include "HostClock.h"
 #include "HostCursors.h"
 #include "HostEvents.h"
 #include "HostPasteboard.h"
@@ -11,6 +14,7 @@
 #include "HostTimers.h"
 #include "ImageBuffer.h"
 #include "TIFFMaker.h"
+#include "XvfbServer.h"
 
 #include <gtest/gtest.h>
 
@@ -330,4 +334,30 @@ TEST_F(FWClipboardTest, ACopyArrivingPartByPartIsTakenAsItComesAndItsBytesAreLen
     const uint32_t beeps = HostBeepCount();
     EXPECT_FALSE(clipboard->PlatformTextComing() || clipboard->WaitForPlatformText() || text() != nullptr);
     EXPECT_EQ(beeps + 1, HostBeepCount());
+}
+
+// On a display, an Escape typed in the first second of a paste's wait cancels it at once: the text
+// that comes right after it is not pasted.
+TEST_F(FWClipboardTest, AnEscapeInTheFirstSecondOfAWaitCancelsItBeforeTheTextComes)
+{
+    XvfbServer server;
+    if (!XvfbServer::Installed() || !server.Running())
+        GTEST_SKIP() << "Xvfb is not installed or did not start";
+    HostUseSystemClock();
+    setenv("DISPLAY", server.Display().c_str(), 1);
+    ASSERT_TRUE(HostSelectBackend("sdl"));
+    ClipboardOwner owner(server.Display(), {{"UTF8_STRING", {'N', 'o'}}}, {.late = std::chrono::milliseconds(1)});
+    owner.held = true;
+    for (const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+         !clipboard->PlatformTextComing() && std::chrono::steady_clock::now() < limit;)
+        FWClipboardPAC::ImportIfChanged(), WaitNextEvent(0, nullptr, 1, nullptr);
+    EventLoopTimerRef typed = nullptr; // Escape, and the text let go, inside the wait
+    InstallEventLoopTimer(GetCurrentEventLoop(), 0, 0, NewEventLoopTimerUPP([](EventLoopTimerRef, void* held) {
+        HostDeliverInput({.kind = HostInputEvent::Kind::KeyDown, .keyCode = 53, .charCode = 27});
+        *static_cast<std::atomic<bool>*>(held) = false;
+    }), &owner.held, &typed);
+    EXPECT_FALSE(clipboard->WaitForPlatformText());
+    RemoveEventLoopTimer(typed);
+    HostSelectBackend("headless");
+    unsetenv("DISPLAY");
 }

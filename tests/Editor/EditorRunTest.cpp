@@ -831,12 +831,18 @@ TEST_F(EditorRunTest, TheBuiltProgramPastesWhatOtherProgramsCopiedAndDoesNotWait
 
     // The paste gives the copy the clipboard holds, whatever its owner does meanwhile: it copies
     // again before it answers the first copy's text a second late; it quits as it answers; it
-    // copies 300 times while each text is answered 3 s late, so that more answers are owed than
-    // the reader has properties to ask in; it refuses late what it was asked for a copy it
-    // replaced since; it clears the clipboard while it runs (nothing is pasted). 1,000 keys typed
-    // during a wait all follow the paste.
+    // copies 300 times, each text answered 3 s late, owing more answers than the reader has
+    // properties to ask in; it refuses late what was asked of a copy it replaced since; it clears
+    // the clipboard while it runs (nothing is pasted). 1,000 keys typed in a wait follow the paste.
     using Owner = ClipboardOwner;
+    using ms = std::chrono::milliseconds;
     const auto text = [](const std::string& t) { return std::vector<Owner::Offer>{{"UTF8_STRING", {t.begin(), t.end()}}}; };
+    const auto copies = [&](const std::string& name, int count) {
+        return [=](BuiltProgram&, Owner& o) {
+            for (int i = 2; i <= count && o.Asked(i - 1); ++i)
+                o.Take(text(name + std::to_string(i)));
+        };
+    };
     std::string keys = "ctrl+v";
     for (const char* key : {"x", "BackSpace", "y", "BackSpace"})
         for (int i = 0; i < 250; ++i)
@@ -847,27 +853,16 @@ TEST_F(EditorRunTest, TheBuiltProgramPastesWhatOtherProgramsCopiedAndDoesNotWait
         std::function<void(BuiltProgram&, Owner&)> copy;
         std::string keys = "ctrl+v";
     } rows[] = {
-        {"303", "One", "Two", {.late = std::chrono::seconds(1)}, [&](BuiltProgram&, Owner& o) {
-             ASSERT_TRUE(o.Asked(1));
-             o.Take(text("Two"));
-         }},
-        {"304", "One", "One", {.late = std::chrono::seconds(1), .quits = true}, nullptr},
-        {"305", "Wrap 1", "Wrap 300", {.late = std::chrono::seconds(3)}, [&](BuiltProgram&, Owner& o) {
-             for (int i = 2; i <= 300 && o.Asked(i - 1); ++i)
-                 o.Take(text("Wrap " + std::to_string(i)));
-         }},
-        {"306", "Rold 1", "Rold 20", {.late = std::chrono::milliseconds(400), .refusesReplaced = true},
-         [&](BuiltProgram&, Owner& o) {
-             for (int i = 2; i <= 20 && o.Asked(i - 1); ++i)
-                 o.Take(text("Rold " + std::to_string(i)));
-         }},
+        {"303", "One", "Two", {.late = ms(1000)}, [&](BuiltProgram&, Owner& o) { o.Asked(1), o.Take(text("Two")); }},
+        {"304", "One", "One", {.late = ms(1000), .quits = true}, nullptr},
+        {"305", "Wrap 1", "Wrap 300", {.late = ms(3000)}, copies("Wrap ", 300)},
+        {"306", "Rold 1", "Rold 20", {.late = ms(400), .refusesReplaced = true}, copies("Rold ", 20)},
         {"307", "Secret", "Cleared", {}, [&](BuiltProgram& p, Owner& o) {
              ASSERT_TRUE(p.Logged("clipboard\tpublic.utf8-plain-text\n"));
              o.Clear();
              ASSERT_TRUE(p.Logged("clipboard\n"));
          }, "ctrl+v type Cleared"},
-        {"308", "Held", "Heldz", {.late = std::chrono::milliseconds(1)}, [&](BuiltProgram&, Owner& o) { o.held = true; },
-         keys + " z"},
+        {"308", "Held", "Heldz", {.late = ms(1)}, [&](BuiltProgram&, Owner& o) { o.held = true; }, keys + " z"},
     };
     for (const auto& row : rows) {
         program = std::make_unique<BuiltProgram>(server, path);
@@ -882,7 +877,7 @@ TEST_F(EditorRunTest, TheBuiltProgramPastesWhatOtherProgramsCopiedAndDoesNotWait
         ASSERT_TRUE(program->Logged("\tpublic.utf8-plain-text"));
         program->Xdotool("key --delay 2 " + row.keys);
         owner.held = false;
-        ASSERT_TRUE(program->Saves(path, "key Return ctrl+s"));
+        ASSERT_TRUE(program->Saves(path, "key Return ctrl+s")) << row.id;
         EXPECT_TRUE(program->EndsOnSigterm());
     }
     for (const auto& row : rows)

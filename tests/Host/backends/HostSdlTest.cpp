@@ -222,6 +222,13 @@ TEST(HostSdl, ShowsTheHeadlessScreenAndDeliversRealInput)
         EXPECT_EQ(expectedKey.character, event.message & charCodeMask);
         EXPECT_EQ(expectedKey.modifiers, event.modifiers & (cmdKey | shiftKey | optionKey | controlKey));
     }
+    // A key the display holds when a hold begins is held, as one already queued.
+    ASSERT_EQ(0, std::system((prefix + "key b").c_str()));
+    {
+        const HostKeysHeld hold;
+        EXPECT_FALSE(WaitNextEvent(keyDownMask, &event, 0, nullptr)) << "a key typed before the hold is handed out";
+    }
+    EXPECT_TRUE(waitFor(keyDownMask, event) && (event.message & charCodeMask) == 'b');
 
     HostSelectBackend("headless");
     unsetenv("DISPLAY");
