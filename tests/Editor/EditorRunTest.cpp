@@ -806,9 +806,10 @@ TEST_F(EditorRunTest, TheBuiltProgramPastesWhatOtherProgramsCopiedAndDoesNotWait
     const std::string log = TempFolder::ReadFile(program->folder.File("log"));
     EXPECT_LT(log.find("Waiting for the text from the clipboard..."), log.find("public.utf8-plain-text\n"))
         << "the wait shows while the text is still on its way: " << log;
-    auto mute = std::make_unique<ClipboardOwner>(
-        server.Display(), std::vector<ClipboardOwner::Offer>{{"UTF8_STRING", {'N', 'o'}, ClipboardOwner::Answer::kIgnore}});
-    ASSERT_TRUE(program->Logged(coming, 2)) << TempFolder::ReadFile(program->folder.File("log"));
+    // Its offers are listed as they are known (a state the program may pass over is not awaited).
+    auto mute = std::make_unique<ClipboardOwner>(server.Display(), std::vector<ClipboardOwner::Offer>{
+        {"UTF8_STRING", {'N', 'o'}, ClipboardOwner::Answer::kIgnore}, {"image/png", {}, ClipboardOwner::Answer::kIgnore}});
+    ASSERT_TRUE(program->Logged("\tpublic.utf8-plain-text?\tpublic.png?"));
     program->Xdotool("key ctrl+v d Escape"); // cancelled before the wait shows
     program->Xdotool("search --sync --name quillform mousemove --sync --window %1 " + std::to_string(editLeft + 4) +
                      " 5 mousedown 1 mousemove --sync --window %1 " + std::to_string(pasteRow.h) + " " +
