@@ -829,7 +829,20 @@ TEST_F(EditorRunTest, TheBuiltProgramPastesWhatOtherProgramsCopiedAndDoesNotWait
     EXPECT_EQ(3, program->Count("Waiting for the text")) << "Escape cancels a wait before it shows";
 
     EXPECT_TRUE(program->EndsOnSigterm());
+}
 
+TEST_F(EditorRunTest, TheBuiltProgramPastesTheCopyTheClipboardHoldsWhateverItsOwnerDoes)
+{
+    if (!XvfbServer::Installed() || !ChildProcess::OnPath("xdotool"))
+        GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    StartApp();
+    const Point newButton = LocateLayoutList().buttons.at(CDialogWINT::kNew);
+    StopApp();
+    XvfbServer server;
+    ASSERT_TRUE(server.Running());
+    const std::string path = File("a.rsrc");
+    std::filesystem::copy_file(FW_SAMPLE_RSRC, path);
+    std::unique_ptr<BuiltProgram> program;
     // The paste gives the copy the clipboard holds, whatever its owner does meanwhile: it copies
     // again before it answers the first copy's text a second late; it quits as it answers; it
     // copies 300 times, each text answered 3 s late, owing more answers than the reader has
