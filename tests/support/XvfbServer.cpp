@@ -1,6 +1,7 @@
 #include "XvfbServer.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <cerrno>
 #include <chrono>
@@ -131,4 +132,48 @@ bool XvfbServer::PutOnClipboard(const std::string& target, const std::vector<uin
     }
     XCloseDisplay(display);
     return ok && owner != before && owner != None;
+}
+
+std::vector<uint32_t> XvfbServer::WindowPixels(const std::string& name, int x, int y, int width, int height) const
+{
+    std::vector<uint32_t> pixels;
+    ::Display* display = Running() ? XOpenDisplay(mDisplay.c_str()) : nullptr;
+    if (display == nullptr)
+        return pixels;
+    // The window may go meanwhile: an error about it leaves the pixels empty instead of ending the
+    // test program.
+    const auto previous = XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+    const Window root = DefaultRootWindow(display);
+    Window rootReturn = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, root, &rootReturn, &parent, &children, &count) != 0) {
+        // The top-most window of that name (children come bottom first).
+        for (unsigned int i = count; i-- > 0 && pixels.empty();) {
+            char* title = nullptr;
+            XWindowAttributes attributes;
+            int rootX = 0, rootY = 0;
+            Window child = 0;
+            if (XFetchName(display, children[i], &title) != 0 && title != nullptr &&
+                std::string(title).find(name) != std::string::npos &&
+                XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable &&
+                XTranslateCoordinates(display, children[i], root, x, y, &rootX, &rootY, &child) != 0) {
+                // Read from the root, which shows whatever lies on top there.
+                if (XImage* image = XGetImage(display, root, rootX, rootY, unsigned(width), unsigned(height), AllPlanes,
+                                              ZPixmap)) {
+                    for (int row = 0; row < height; ++row)
+                        for (int column = 0; column < width; ++column)
+                            pixels.push_back(uint32_t(XGetPixel(image, column, row)) & 0xFFFFFFu);
+                    XDestroyImage(image);
+                }
+            }
+            if (title != nullptr)
+                XFree(title);
+        }
+        if (children != nullptr)
+            XFree(children);
+    }
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    return pixels;
 }

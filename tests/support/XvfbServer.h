@@ -38,6 +38,10 @@ public:
     // "UTF8_STRING" or "image/tiff") until another owner takes it or the server ends.
     bool PutOnClipboard(const std::string& target, const std::vector<uint8_t>& bytes) const;
 
+    // What the server shows of the rectangle (in the coordinates of the top-level window whose
+    // name holds the text): its pixels as 0xRRGGBB, row by row; empty without such a window.
+    std::vector<uint32_t> WindowPixels(const std::string& name, int x, int y, int width, int height) const;
+
 private:
     void start();
     void stop();
