@@ -10,6 +10,7 @@
 #include "HostMenus.h"
 #include "XvfbServer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -84,15 +85,29 @@ protected:
         return false;
     }
 
-    bool WaitForLog(const std::string& text, int count = 1)
+    // Waits until the condition holds while the program runs; the minute only catches a hang.
+    bool WaitUntil(const std::function<bool()>& holds)
     {
-        for (int attempt = 0; attempt < 240; ++attempt) {
-            if (Count(TempFolder::ReadFile(mLog), text) >= count)
+        for (const auto limit = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < limit;) {
+            if (holds())
                 return true;
-            if (mRun->Ended(250ms))
+            if (mRun->Ended(100ms))
                 return false;
         }
         return false;
+    }
+
+    bool WaitForLog(const std::string& text, int count = 1)
+    {
+        return WaitUntil([&] { return Count(TempFolder::ReadFile(mLog), text) >= count; });
+    }
+
+    // What the program's window shows about the point (a strip of 21 by 9 pixels).
+    std::vector<uint32_t> Shown(Point p) const { return mServer->WindowPixels("quillform", p.h - 10, p.v - 4, 21, 9); }
+    // Pixels of more than one colour: something is drawn there.
+    static bool Drawn(const std::vector<uint32_t>& pixels)
+    {
+        return std::adjacent_find(pixels.begin(), pixels.end(), std::not_equal_to<>()) != pixels.end();
     }
 
     static int Count(const std::string& text, const std::string& what)
@@ -230,7 +245,15 @@ TEST_F(DesktopRunTest, AnOpenMenuTakesTheKeysTypedMeanwhileAndEscapeClosesIt)
 TEST_F(DesktopRunTest, APressHeldStillCostsNoProcessorTimeAndItsReleaseIsSeenAtOnce)
 {
     Start();
-    Xdo(At(mClose) + " mousedown 1");
+    // The measure starts once the program shows the Close button pressed: it is then holding the
+    // press, with whatever it did before done.
+    std::vector<uint32_t> released;
+    ASSERT_TRUE(WaitUntil([&] { return Drawn(released = Shown(mClose)); })) << "the Close button is not shown";
+    Xdo(At(mClose) + " mousedown 1", 0ms);
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::vector<uint32_t> shown = Shown(mClose);
+        return Drawn(shown) && shown != released;
+    })) << "the press on the Close button is not shown";
     const long before = CpuTicks();
     std::this_thread::sleep_for(3s);
     const long used = CpuTicks() - before;

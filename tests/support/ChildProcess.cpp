@@ -1,5 +1,7 @@
 #include "ChildProcess.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -11,16 +13,41 @@
 
 using Clock = std::chrono::steady_clock;
 
+namespace {
+// The test's environment with the changes made: "NAME=value" sets NAME, a bare "NAME" removes it.
+std::vector<std::string> environmentWith(const std::vector<std::string>& changes)
+{
+    auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+    std::vector<std::string> entries;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        if (std::none_of(changes.begin(), changes.end(),
+                         [&](const std::string& change) { return nameOf(change) == nameOf(entry); }))
+            entries.push_back(entry);
+    }
+    for (const std::string& change : changes)
+        if (change.find('=') != std::string::npos)
+            entries.push_back(change);
+    return entries;
+}
+} // namespace
+
 ChildProcess::ChildProcess(const std::vector<std::string>& args, const std::vector<std::string>& environment,
                            int keepFd)
 {
     if (args.empty())
         return;
-    // Built before the fork: the child only calls what is safe after forking a threaded process.
+    // Built before the fork: the child only calls what is safe after forking a threaded process
+    // (no allocation, which could wait for a lock another thread held at the fork).
     std::vector<char*> argv;
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    std::vector<std::string> entries = environmentWith(environment);
+    std::vector<char*> envp;
+    for (std::string& e : entries)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
     int out[2];
     if (pipe(out) != 0)
         return;
@@ -32,9 +59,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& args, const std::vect
         for (int fd = 3; fd < 1024; ++fd)
             if (fd != keepFd)
                 close(fd);
-        for (const std::string& e : environment)
-            putenv(const_cast<char*>(e.c_str()));
-        execvp(argv[0], argv.data());
+        execvpe(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     close(out[1]);
@@ -127,7 +152,11 @@ bool ChildProcess::readSome(int ms)
     if (mOut < 0)
         return false;
     pollfd fd{mOut, POLLIN, 0};
-    if (poll(&fd, 1, ms) <= 0)
+    // A signal to the test program interrupts the poll; the wait goes on.
+    int ready;
+    while ((ready = poll(&fd, 1, ms)) < 0 && errno == EINTR) {
+    }
+    if (ready <= 0)
         return false;
     char buffer[4096];
     const ssize_t n = read(mOut, buffer, sizeof buffer);

@@ -11,8 +11,8 @@
 class ChildProcess {
 public:
     // Starts args[0] (looked up on PATH) with the rest as its arguments; environment holds
-    // "NAME=value" entries added to the test's own. keepFd stays open in the child; every other
-    // descriptor above standard error is closed.
+    // "NAME=value" entries added to the test's own and bare "NAME" entries taken out of it. keepFd
+    // stays open in the child; every other descriptor above standard error is closed.
     explicit ChildProcess(const std::vector<std::string>& args, const std::vector<std::string>& environment = {},
                           int keepFd = -1);
     ~ChildProcess();

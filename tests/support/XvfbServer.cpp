@@ -1,9 +1,12 @@
 #include "XvfbServer.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -14,6 +17,8 @@
 namespace {
 const int kAttempts = 6;
 const int kStartMilliseconds = 20000;
+// Longer than any test keeps the server on a loaded machine, well within the test runner's limit.
+const int kHoldSeconds = 300;
 
 // Waits for the pipe to become readable. A signal to the test program (its timers, a child's end)
 // interrupts poll; closing the pipe then would make the server fail to report its display.
@@ -41,8 +46,23 @@ XvfbServer::XvfbServer(int width, int height) : mScreen(std::to_string(width) + 
     // so the test programs take turns, on a lock on the server's program: every test run on the
     // machine sees it, and it leaves no file behind.
     mLock = open(ChildProcess::Find("Xvfb").c_str(), O_RDONLY | O_CLOEXEC);
-    if (mLock >= 0)
-        flock(mLock, LOCK_EX);
+    while (mLock >= 0 && flock(mLock, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    // A test that hangs holding the lock would keep every other test waiting until the runner's
+    // limit ends it, and they would reach theirs behind it: it is ended sooner, saying why. The
+    // watchdog takes no signals, which stay the test's.
+    sigset_t all, previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &previous);
+    mWatchdog = std::thread([this] {
+        std::unique_lock<std::mutex> lock(mWatchdogMutex);
+        if (mWatchdogCalledOff.wait_for(lock, std::chrono::seconds(kHoldSeconds), [this] { return mReleased; }))
+            return;
+        std::fprintf(stderr, "This test has kept the X server for %d s: it hung, and is ended so that the other "
+                             "tests get their turn.\n", kHoldSeconds);
+        kill(getpid(), SIGKILL);
+    });
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     // A server has also, rarely, failed to report its display several times within a second, so
     // the attempts are spread over a few seconds.
     for (int attempt = 0; attempt < kAttempts && mDisplay.empty(); ++attempt) {
@@ -55,6 +75,12 @@ XvfbServer::XvfbServer(int width, int height) : mScreen(std::to_string(width) + 
 XvfbServer::~XvfbServer()
 {
     stop();
+    {
+        std::lock_guard<std::mutex> lock(mWatchdogMutex);
+        mReleased = true;
+    }
+    mWatchdogCalledOff.notify_one();
+    mWatchdog.join();
     if (mLock >= 0)
         close(mLock);
 }
@@ -131,4 +157,48 @@ bool XvfbServer::PutOnClipboard(const std::string& target, const std::vector<uin
     }
     XCloseDisplay(display);
     return ok && owner != before && owner != None;
+}
+
+std::vector<uint32_t> XvfbServer::WindowPixels(const std::string& name, int x, int y, int width, int height) const
+{
+    std::vector<uint32_t> pixels;
+    ::Display* display = Running() ? XOpenDisplay(mDisplay.c_str()) : nullptr;
+    if (display == nullptr)
+        return pixels;
+    // The window may go meanwhile: an error about it leaves the pixels empty instead of ending the
+    // test program.
+    const auto previous = XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+    const Window root = DefaultRootWindow(display);
+    Window rootReturn = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, root, &rootReturn, &parent, &children, &count) != 0) {
+        // The top-most window of that name (children come bottom first).
+        for (unsigned int i = count; i-- > 0 && pixels.empty();) {
+            char* title = nullptr;
+            XWindowAttributes attributes;
+            int rootX = 0, rootY = 0;
+            Window child = 0;
+            if (XFetchName(display, children[i], &title) != 0 && title != nullptr &&
+                std::string(title).find(name) != std::string::npos &&
+                XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable &&
+                XTranslateCoordinates(display, children[i], root, x, y, &rootX, &rootY, &child) != 0) {
+                // Read from the root, which shows whatever lies on top there.
+                if (XImage* image = XGetImage(display, root, rootX, rootY, unsigned(width), unsigned(height), AllPlanes,
+                                              ZPixmap)) {
+                    for (int row = 0; row < height; ++row)
+                        for (int column = 0; column < width; ++column)
+                            pixels.push_back(uint32_t(XGetPixel(image, column, row)) & 0xFFFFFFu);
+                    XDestroyImage(image);
+                }
+            }
+            if (title != nullptr)
+                XFree(title);
+        }
+        if (children != nullptr)
+            XFree(children);
+    }
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    return pixels;
 }

@@ -2,15 +2,20 @@
 // tests of the SDL back end.
 // The server picks the display number itself. Servers of other tests may start at the same time
 // and take that number first; such a server ends at once, and another one is started. Starting
-// is bounded in time, and the server is always taken down with this object.
+// is bounded in time, and the server is always taken down with this object. Test programs take
+// turns with the server; one that keeps it longer than any test needs has hung, and is ended so
+// that the others get their turn.
 #pragma once
 
 #include "ChildProcess.h"
 
+#include <condition_variable>
 #include <csignal>
-#include <memory>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 class XvfbServer {
@@ -38,6 +43,10 @@ public:
     // "UTF8_STRING" or "image/tiff") until another owner takes it or the server ends.
     bool PutOnClipboard(const std::string& target, const std::vector<uint8_t>& bytes) const;
 
+    // What the server shows of the rectangle (in the coordinates of the top-level window whose
+    // name holds the text): its pixels as 0xRRGGBB, row by row; empty without such a window.
+    std::vector<uint32_t> WindowPixels(const std::string& name, int x, int y, int width, int height) const;
+
 private:
     void start();
     void stop();
@@ -46,4 +55,9 @@ private:
     std::unique_ptr<ChildProcess> mServer;
     std::string mDisplay;
     int mLock = -1; // held while the server runs: one test server at a time across test programs
+    // Ends this test program when it keeps the server too long.
+    std::thread mWatchdog;
+    std::mutex mWatchdogMutex;
+    std::condition_variable mWatchdogCalledOff;
+    bool mReleased = false;
 };

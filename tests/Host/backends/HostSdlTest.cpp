@@ -190,7 +190,7 @@ TEST(HostSdl, ShowsTheHeadlessScreenAndDeliversRealInput)
     int32_t y = 0;
     ASSERT_TRUE(HostCurrentBackend().DisplayOrigin(&x, &y));
     FlushEvents(everyEvent, 0);
-    const std::string prefix = "DISPLAY=" + server.Display() + " xdotool ";
+    const std::string prefix = "DISPLAY=" + server.Display() + " timeout 20 xdotool ";
     const std::string click = prefix + "mousemove --sync " + std::to_string(x + 450) + " " + std::to_string(y + 250) +
                               " click 1";
     ASSERT_EQ(0, std::system(click.c_str()));
@@ -491,7 +491,9 @@ TEST(HostSdl, AnIdleWaitSleepsUntilItsEndOrAnEndSignal)
     EXPECT_EQ("idle\nasleep\n", idle.Output());
 
     ASSERT_TRUE(HostSelectBackend("sdl"));
-    while (WaitNextEvent(everyEvent, &event, 30, nullptr)) { // the window maps and draws
+    // The window maps and draws; the limit only ends events that never stop.
+    for (const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         WaitNextEvent(everyEvent, &event, 30, nullptr) && std::chrono::steady_clock::now() < limit;) {
     }
     // A second with nothing to do: a sleep or two, where a polling wait has hundreds; nor does one
     // wait poll or spin inside: the thread blocks a few times and takes little processor time.

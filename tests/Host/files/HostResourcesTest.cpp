@@ -348,6 +348,9 @@ TEST_F(HostResources, AFileAnotherProcessHoldsForWritingAnswersPermissionDenied)
     ASSERT_EQ(0, pipe(release));
     pid_t pid = fork();
     if (pid == 0) {
+        // Each side keeps only its own ends, so that either one's end is the other's end of file.
+        close(opened[0]);
+        close(release[1]);
         HostCloseAllResourceFiles();
         open(held, fsRdWrPerm);
         OSErr result = ResError();
@@ -360,6 +363,8 @@ TEST_F(HostResources, AFileAnotherProcessHoldsForWritingAnswersPermissionDenied)
         (void)!read(release[0], &go, 1);
         _exit(0);
     }
+    close(opened[1]);
+    close(release[0]);
     OSErr childResult = 1;
     ASSERT_EQ(ssize_t(sizeof childResult), read(opened[0], &childResult, sizeof childResult));
     EXPECT_EQ(noErr, childResult);
@@ -378,8 +383,8 @@ TEST_F(HostResources, AFileAnotherProcessHoldsForWritingAnswersPermissionDenied)
 
     (void)!write(release[1], "x", 1);
     waitpid(pid, nullptr, 0);
-    for (int fd : {opened[0], opened[1], release[0], release[1]})
-        close(fd);
+    close(opened[0]);
+    close(release[1]);
     EXPECT_GT(open(held, fsRdWrPerm), 0);
     EXPECT_EQ(sharedRef, open(shared, fsRdWrPerm));
 }
