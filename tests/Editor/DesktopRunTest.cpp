@@ -129,6 +129,18 @@ protected:
     }
     static std::string At(Point p) { return " mousemove --sync --window %1 " + std::to_string(p.h) + " " + std::to_string(p.v); }
     void Click(Point p) { Xdo(At(p) + " click 1"); }
+    // Does what the commands do at the point and waits until the program's window shows it
+    // otherwise there (a button pressed, a menu title opened): the program has taken them.
+    void XdoSeen(const std::string& commands, Point p)
+    {
+        std::vector<uint32_t> before;
+        ASSERT_TRUE(WaitUntil([&] { return Drawn(before = Shown(p)); })) << "nothing is shown at " << p.h << " " << p.v;
+        Xdo(At(p) + commands, 0ms);
+        ASSERT_TRUE(WaitUntil([&] {
+            const std::vector<uint32_t> shown = Shown(p);
+            return Drawn(shown) && shown != before;
+        })) << commands << " at " << p.h << " " << p.v << " is not shown";
+    }
     void Keys(const std::string& keys) { Xdo("windowfocus --sync %1 key --delay 30 " + keys); }
 
     // Opens the first layout of the list and changes it (an arrow key moves the selection), once
@@ -183,12 +195,12 @@ TEST_F(DesktopRunTest, SigtermEndsItInEveryStateWithTheFileAsItWas)
     };
     const Case cases[] = {
         {"the list of layouts at start-up", true, [] {}},
-        {"a press held on a button", true, [&] { Xdo(At(mClose) + " mousedown 1"); }},
+        {"a press held on a button", true, [&] { XdoSeen(" mousedown 1", mClose); }},
         {"the main loop with a changed layout", true, [&] { OpenAndChangeLayout(); }},
         {"the main loop with a changed layout, its terminal gone", true, [&] { OpenAndChangeLayout(); }, false, SIGHUP},
         {"an open menu", true, [&] {
              OpenAndChangeLayout();
-             Click(mEditTitle);
+             XdoSeen(" click 1", mEditTitle);
          }},
         {"the question before quitting with a changed layout", true, [&] {
              OpenAndChangeLayout();
@@ -247,13 +259,7 @@ TEST_F(DesktopRunTest, APressHeldStillCostsNoProcessorTimeAndItsReleaseIsSeenAtO
     Start();
     // The measure starts once the program shows the Close button pressed: it is then holding the
     // press, with whatever it did before done.
-    std::vector<uint32_t> released;
-    ASSERT_TRUE(WaitUntil([&] { return Drawn(released = Shown(mClose)); })) << "the Close button is not shown";
-    Xdo(At(mClose) + " mousedown 1", 0ms);
-    ASSERT_TRUE(WaitUntil([&] {
-        const std::vector<uint32_t> shown = Shown(mClose);
-        return Drawn(shown) && shown != released;
-    })) << "the press on the Close button is not shown";
+    XdoSeen(" mousedown 1", mClose);
     const long before = CpuTicks();
     std::this_thread::sleep_for(3s);
     const long used = CpuTicks() - before;
