@@ -44,6 +44,7 @@ struct EventState {
     uint32_t refused = 0;
     uint64_t queued = 0;     // events ever queued: the number of the next
     uint64_t heldBefore = 0; // keys queued with a lower number are held (HostKeysHeld)
+    uint64_t lastTaken = 0;  // the number of the last queued event handed out
     bool endWait = false; // a timer fired in the wait asked it to end
 };
 
@@ -231,6 +232,7 @@ bool takeQueued(EventMask mask, EventRecord& out)
     if (it == queue.end())
         return false;
     out = it->event;
+    state().lastTaken = it->number;
     queue.erase(it);
     return true;
 }
@@ -369,8 +371,12 @@ Boolean HostTakeUserCancel()
     return true;
 }
 
-HostKeysHeld::HostKeysHeld() : mPrevious(state().heldBefore)
+HostKeysHeld::HostKeysHeld(Extent extent) : mPrevious(state().heldBefore)
 {
+    if (extent == kBeforeLastTaken) {
+        state().heldBefore = std::max(mPrevious, state().lastTaken);
+        return;
+    }
     // What the display gathered meanwhile was typed before now too.
     HostCurrentBackend().Poll();
     state().heldBefore = std::max(mPrevious, state().queued);

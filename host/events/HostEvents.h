@@ -113,10 +113,13 @@ bool HostIsUserCancel(EventKind what, uint32_t message, EventModifiers modifiers
 Boolean HostTakeUserCancel();
 // While one lives, the keys queued when it was made (the display's included) stay in the queue,
 // handed out by no wait, ahead of the keys typed later: keys typed for a window during a wait go
-// to it once a message that the wait's end brought has gone, instead of to the message.
+// to it once a message that the wait's end brought has gone, instead of to the message. Made
+// kBeforeLastTaken, it holds only the keys queued before the last event a wait handed out (the
+// press that begins a tracking loop): those typed after that press are not held.
 class HostKeysHeld {
 public:
-    HostKeysHeld();
+    enum Extent { kQueuedNow, kBeforeLastTaken };
+    explicit HostKeysHeld(Extent extent = kQueuedNow);
     ~HostKeysHeld();
     HostKeysHeld(const HostKeysHeld&) = delete;
     HostKeysHeld& operator=(const HostKeysHeld&) = delete;

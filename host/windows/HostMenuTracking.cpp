@@ -36,8 +36,8 @@ MenuRef submenuOf(MenuRef menu, MenuItemIndex index)
 
 // The event source of tracking: mouse presses and releases from the event queue, and moves of
 // the mouse seen after each wait. While a menu is open, the keys typed meanwhile are its own:
-// Escape and Command-period cancel, the others are dropped. Headless, tracking ends when no input
-// is left to come.
+// Escape and Command-period cancel, the others are dropped. Keys queued before the press that
+// began tracking stay held, for whoever left them queued. Headless, tracking ends when no input is left to come.
 constexpr uint32_t kTrackingSleep = 1;
 Point sLastMouse{0, 0};
 bool sMenuOpen = false;
@@ -302,6 +302,7 @@ void HostMenuTracker::finish(int32_t result)
 
 int32_t MenuSelect(Point startPt)
 {
+    const HostKeysHeld typedBefore(HostKeysHeld::kBeforeLastTaken);
     HostMenuTracker tracker(startPt);
     PanelWindows shown;
     shown.Show(tracker.Panels());

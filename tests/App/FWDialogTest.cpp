@@ -124,6 +124,7 @@ TEST_F(FWDialogTest, ExecuteRunsTheLoopAndHeadlessAnswersPressButtons)
     } cases[] = {
         {[](TestDialog&) { HostInjectKey(36, 13); }, true},
         {[](TestDialog&) { HostInjectKey(53, 27); }, false},
+        {[](TestDialog&) { HostInjectKey(47, '.'), HostInjectKey(36, 13); }, true}, // a period is no cancel
         {[](TestDialog&) { HostModalPresetAnswer(HostModalAnswer::kCancel); }, false},
         {[](TestDialog&) { HostModalPresetAnswer(HostModalAnswer::kDefault); }, true},
         {[](TestDialog&) {}, true}, // nobody answers: accepted

@@ -104,6 +104,7 @@ void ClipboardOwner::serve(std::string name)
     std::deque<Late> late;
     Offers offers;
     bool cut = mPace.cut;
+    bool destroys = mPace.destroys;
     bool replaced = false; // the answer is for a copy replaced since
     while (!mStop) {
         if (mTaken < mTakes) {
@@ -185,6 +186,10 @@ void ClipboardOwner::serve(std::string name)
         if (offer != offers->end() && offer->answer == Answer::kIgnore) {
             if (mPace.quits)
                 break;
+            if (std::exchange(destroys, false)) {
+                XDestroyWindow(display, window);
+                XFlush(display);
+            }
             continue;
         }
         if ((offer != offers->end() && offer->answer == Answer::kRefuse) || replaced) {

@@ -33,6 +33,7 @@ public:
         bool quits = false;                  // ends its connection as it answers a part, or is asked
                                              // for one it never answers
         bool refusesReplaced = false;        // a late answer for a copy replaced since is a refusal
+        bool destroys = false;               // destroys its window when asked for a part it never answers
     };
 
     // Takes the clipboard of the display (such as ":3") at once.

@@ -10,6 +10,7 @@
 #include "HostEvents.h"
 #include "HostHeadless.h"
 #include "HostModalLoop.h"
+#include "HostWindows.h"
 #include "PreorderTraversal.h"
 #include "PushButton.h"
 #include "StaticText.h"
@@ -25,6 +26,16 @@ bool isPress(FWEventType type)
 {
     return type == kMouseDownEvent || type == kTitleBarEvent || type == kResizeEvent || type == kCloseEvent ||
            type == kZoomEvent;
+}
+
+// A press on no window: on the menu bar, which would track the menus, or on the desk.
+bool pressOnNoWindow(const EventRecord& record)
+{
+    if (record.what != mouseDown)
+        return false;
+    WindowRef window = nullptr;
+    FindWindow(record.where, &window);
+    return window == nullptr;
 }
 
 } // namespace
@@ -272,6 +283,12 @@ bool FWModalDialog::nextEvent(FWEvent& event, bool headless, uint32_t sleep)
     EventRecord record;
     if (!WaitNextEvent(mask, &record, headless ? sleep : kCancelWatch, nullptr))
         return false;
+    // The menus' tracking would take the keys left queued, and their command would run first.
+    if (mLeavesKeys && pressOnNoWindow(record)) {
+        FWSystemBeep(0);
+        event.mType = kNullEvent;
+        return true;
+    }
     if (!FWEventManager::Instance()->FilterEvent(record, false, event))
         event.mType = kNullEvent;
     return true;

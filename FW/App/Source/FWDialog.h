@@ -45,7 +45,8 @@ public:
 
     // A dialog that only tells of a wait takes no keys: what is typed while it is up stays queued,
     // in order, for the window under it, which stays the key window and stays active. Escape or
-    // Command-period typed meanwhile cancels it, and is the only key it takes.
+    // Command-period typed meanwhile cancels it, and is the only key it takes. No menu opens under
+    // it, so that no command runs ahead of those keys: a press on the menu bar rings the bell.
     void LeaveKeysQueued(bool leave) { mLeavesKeys = leave; }
 
     void AllowIdleTime(bool allow) { mAllowIdleTime = allow; }

@@ -191,7 +191,7 @@ TEST(HostSdl, ShowsTheHeadlessScreenAndDeliversRealInput)
     ASSERT_TRUE(HostCurrentBackend().DisplayOrigin(&x, &y));
     FlushEvents(everyEvent, 0);
     const std::string prefix = "DISPLAY=" + server.Display() + " timeout 20 xdotool ";
-    const std::string click = prefix + "mousemove --sync " + std::to_string(x + 450) + " " + std::to_string(y + 250) +
+    const std::string click = prefix + "mousemove " + std::to_string(x + 450) + " " + std::to_string(y + 250) +
                               " click 1";
     ASSERT_EQ(0, std::system(click.c_str()));
     EventRecord event;
@@ -404,6 +404,8 @@ TEST(HostSdl, TheClipboardReaderTakesWhatEachOwnerSends)
         {{text, {"image/png", png}}, {.delay = ms(700)}, "given up", "given up"}, // its targets once patience grew
         {{{"UTF8_STRING", bytes("x"), Answer::kIgnore}, {"image/png", png}}, {.quits = true}, "given up",
          "given up"}, // quits as its text is asked
+        // Its window destroyed as its image is asked, its program running on: what it sent stays.
+        {{text, {"image/png", png, Answer::kIgnore}}, {.destroys = true}, "Pasted", "given up"},
         {{{"UTF8_STRING", bytes(large)}, {"image/png", bytes(large)}}, {1 << 20}, large.substr(0, 64 << 20),
          "too large"}, // the text cut at the bound, the image refused beyond it
     };

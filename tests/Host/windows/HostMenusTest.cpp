@@ -697,6 +697,10 @@ TEST_F(HostMenuTracking, EscapeOrCommandPeriodClosesTheMenusWhichTakeTheKeysType
     const std::pair<uint8_t, EventModifiers> cancels[] = {{27, 0}, {'.', cmdKey}};
     for (const auto& [character, modifiers] : cancels) {
         SCOPED_TRACE(character);
+        HostInjectKey(0, 'a'); // typed before the press, and left queued: not the menu's
+        HostInjectMouseDown(mFileTitle);
+        for (int i = 0; i < 4 && !WaitNextEvent(mDownMask, nullptr, 0, nullptr); ++i) {
+        }
         HostInjectMouseUp(mFileTitle); // the menu stays open
         HostInjectKey(124, 29);        // right arrow
         HostInjectKey(7, 'x');
@@ -710,7 +714,7 @@ TEST_F(HostMenuTracking, EscapeOrCommandPeriodClosesTheMenusWhichTakeTheKeysType
         for (int i = 0; i < 8; ++i)
             if (WaitNextEvent(keyDownMask, &event, 0, nullptr))
                 typed += char(event.message & charCodeMask);
-        EXPECT_EQ("z", typed);
+        EXPECT_EQ("az", typed);
         FlushEvents(everyEvent, 0);
     }
 }
