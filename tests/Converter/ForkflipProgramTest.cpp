@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 
 extern char** environ;
 
@@ -66,8 +69,18 @@ public:
         posix_spawn_file_actions_destroy(&actions);
         if (spawned != 0)
             return -1;
+        // A run that does not end in two minutes hangs: it is ended, and fails.
         int status = 0;
-        waitpid(pid, &status, 0);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        bool running = true;
+        while ((running = waitpid(pid, &status, WNOHANG) == 0) && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (running) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            ADD_FAILURE() << "forkflip did not end in two minutes";
+            return -1;
+        }
         log.clear();
         std::string text = TempFolder::ReadFile(logPath);
         for (size_t start = 0; start < text.size();) {

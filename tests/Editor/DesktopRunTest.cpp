@@ -118,16 +118,19 @@ protected:
         return n;
     }
 
-    // xdotool on the program's window; points are in its (the screen's) coordinates. What the
-    // program does then is checked, not xdotool's status (it fails on a window that went away).
+    // xdotool on the program's window; points are in its (the screen's) coordinates. Commands that
+    // could not be sent (xdotool failed or took 20 s) fail the test, unless the program ends: then
+    // they quit it, and its window went away under them.
     void Xdo(const std::string& commands, std::chrono::milliseconds settle = 300ms)
     {
         const std::string line = "DISPLAY=" + mServer->Display() + " timeout 20 xdotool search --sync --name quillform " +
                                  commands + " >/dev/null 2>&1";
-        std::system(line.c_str());
+        const int status = std::system(line.c_str());
+        EXPECT_TRUE(status == 0 || mRun->Ended(20s)) << "could not send: xdotool " << commands << " (status " << status << ")";
         std::this_thread::sleep_for(settle);
     }
-    static std::string At(Point p) { return " mousemove --sync --window %1 " + std::to_string(p.h) + " " + std::to_string(p.v); }
+    // The move needs no --sync: what follows it on the same connection comes after it.
+    static std::string At(Point p) { return " mousemove --window %1 " + std::to_string(p.h) + " " + std::to_string(p.v); }
     void Click(Point p) { Xdo(At(p) + " click 1"); }
     // Does what the commands do at the point and waits until the program's window shows it
     // otherwise there (a button pressed, a menu title opened): the program has taken them.
@@ -276,9 +279,10 @@ TEST_F(DesktopRunTest, ABuildToolWithoutADisplaySaysNothingAboutIt)
 {
     const std::string file = File("tool.rsrc");
     std::filesystem::copy_file(FW_APP_RSRC, file);
-    const std::string line = "env -u DISPLAY -u FW_HOST_BACKEND " + std::string(LAYOUTBUILD_PATH) + " app " + file +
-                             " >/dev/null 2>" + File("errors");
-    std::system(line.c_str());
+    const std::string line = "env -u DISPLAY -u FW_HOST_BACKEND timeout 120 " + std::string(LAYOUTBUILD_PATH) + " app " +
+                             file + " >/dev/null 2>" + File("errors");
+    const int status = std::system(line.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 124) << "the build tool did not end in two minutes";
     EXPECT_EQ(0, Count(TempFolder::ReadFile(File("errors")), "display"));
 }
 

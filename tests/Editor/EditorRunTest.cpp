@@ -152,10 +152,11 @@ struct BuiltProgram {
         const std::vector<std::string> environment{display, "FW_HOST_BACKEND", "FW_HOST_LOG=" + folder.File("log")};
         run = std::make_unique<ChildProcess>(std::vector<std::string>{folder.File("quillform"), file}, environment);
     }
-    // Waits until done() holds; false when the program ends first or after a minute (a hang).
+    // Waits until done() holds; false when the program ends first, after a minute (a hang), or at
+    // once when a step could not be sent.
     bool Until(const std::function<bool()>& done)
     {
-        for (int i = 0; i < 600; ++i) {
+        for (int i = 0; i < 600 && !stepFailed; ++i) {
             if (done())
                 return true;
             if (run->Ended(std::chrono::milliseconds(100)))
@@ -191,21 +192,35 @@ struct BuiltProgram {
             return file.OpenedResourceFile() != 0;
         });
     }
-    void Xdotool(const std::string& command) const
+    // A step that could not be sent (xdotool failed or took 20 s) fails the test, unless the
+    // program ends: then the step quit it, and its window went away under it.
+    void Xdotool(const std::string& command)
     {
-        std::system((display + " timeout 20 xdotool " + command + " >/dev/null 2>&1").c_str());
+        const int status = std::system((display + " timeout 20 xdotool " + command + " >/dev/null 2>&1").c_str());
+        if (status != 0 && !run->Ended(std::chrono::seconds(20))) {
+            stepFailed = true;
+            ADD_FAILURE() << "could not send: xdotool " << command << " (status " << status << ")";
+        }
     }
     void AskToClose() const // as a window manager does
     {
-        FILE* found = popen((display + " xdotool search --sync --name quillform").c_str(), "r");
+        FILE* found = popen((display + " timeout 20 xdotool search --sync --name quillform").c_str(), "r");
         unsigned long window = 0;
         EXPECT_TRUE(std::fscanf(found, "%lu", &window) == 1 && HostX11AskToClose(display.substr(8), window));
         pclose(found);
     }
-    void Click(Point at, int times = 1) const
+    // The move needs no --sync: the click that follows on the same connection comes after it.
+    void Click(Point at, int times = 1)
     {
-        Xdotool("search --sync --name quillform mousemove --sync --window %1 " + std::to_string(at.h) + " " +
+        Xdotool("search --sync --name quillform mousemove --window %1 " + std::to_string(at.h) + " " +
                 std::to_string(at.v) + " click --repeat " + std::to_string(times) + " --delay 100 1");
+    }
+    // Presses the menu bar on the title that starts there, releases on the row, then sends then.
+    void Choose(int16_t titleLeft, Point row, const std::string& then = "")
+    {
+        Xdotool("search --sync --name quillform mousemove --window %1 " + std::to_string(titleLeft + 4) +
+                " 5 mousedown 1 mousemove --window %1 " + std::to_string(row.h) + " " + std::to_string(row.v) +
+                " mouseup 1" + then);
     }
     // Opens the row's layout and waits until the list has done so and closed.
     void OpenLayout(const EditorFixture::LayoutListPlaces& list, int row)
@@ -222,6 +237,7 @@ struct BuiltProgram {
     TempFolder folder;
     std::string display;
     std::unique_ptr<ChildProcess> run;
+    bool stepFailed = false;
 };
 
 } // namespace
@@ -811,9 +827,7 @@ TEST_F(EditorRunTest, TheBuiltProgramPastesWhatOtherProgramsCopiedAndDoesNotWait
         {"UTF8_STRING", {'N', 'o'}, ClipboardOwner::Answer::kIgnore}, {"image/png", {}, ClipboardOwner::Answer::kIgnore}});
     ASSERT_TRUE(program->Logged("\tpublic.utf8-plain-text?\tpublic.png?"));
     program->Xdotool("key ctrl+v d Escape"); // cancelled before the wait shows
-    program->Xdotool("search --sync --name quillform mousemove --sync --window %1 " + std::to_string(editLeft + 4) +
-                     " 5 mousedown 1 mousemove --sync --window %1 " + std::to_string(pasteRow.h) + " " +
-                     std::to_string(pasteRow.v) + " mouseup 1");
+    program->Choose(editLeft, pasteRow);
     ASSERT_TRUE(program->Logged("Waiting for the text from the clipboard...", 2));
     program->Xdotool("key f Escape");
     ASSERT_TRUE(program->Logged("closed\tClipboard", 2));
@@ -837,6 +851,8 @@ TEST_F(EditorRunTest, TheBuiltProgramPastesTheCopyTheClipboardHoldsWhateverItsOw
         GTEST_SKIP() << "Xvfb or xdotool is not installed";
     StartApp();
     const Point newButton = LocateLayoutList().buttons.at(CDialogWINT::kNew);
+    int16_t editLeft = 0;
+    const Point cutRow = inside(pullDown("Edit", &editLeft).items.at(2)); // Edit > Cut
     StopApp();
     XvfbServer server;
     ASSERT_TRUE(server.Running());
@@ -848,6 +864,8 @@ TEST_F(EditorRunTest, TheBuiltProgramPastesTheCopyTheClipboardHoldsWhateverItsOw
     // copies 300 times, each text answered 3 s late, owing more answers than the reader has
     // properties to ask in; it refuses late what was asked of a copy it replaced since; it clears
     // the clipboard while it runs (nothing is pasted). 1,000 keys typed in a wait follow the paste.
+    // Edit > Cut chosen in the wait shown is refused with the bell: the keys typed before and
+    // after it follow the paste, which replaces the selection.
     using Owner = ClipboardOwner;
     using ms = std::chrono::milliseconds;
     const auto text = [](const std::string& t) { return std::vector<Owner::Offer>{{"UTF8_STRING", {t.begin(), t.end()}}}; };
@@ -857,6 +875,7 @@ TEST_F(EditorRunTest, TheBuiltProgramPastesTheCopyTheClipboardHoldsWhateverItsOw
                 o.Take(text(name + std::to_string(i)));
         };
     };
+    const auto hold = [](BuiltProgram&, Owner& o) { o.held = true; };
     std::string keys = "ctrl+v";
     for (const char* key : {"x", "BackSpace", "y", "BackSpace"})
         for (int i = 0; i < 250; ++i)
@@ -866,6 +885,7 @@ TEST_F(EditorRunTest, TheBuiltProgramPastesTheCopyTheClipboardHoldsWhateverItsOw
         Owner::Pace pace;
         std::function<void(BuiltProgram&, Owner&)> copy;
         std::string keys = "ctrl+v";
+        std::function<void(BuiltProgram&)> during = nullptr; // in the paste's wait
     } rows[] = {
         {"303", "One", "Two", {.late = ms(1000)}, [&](BuiltProgram&, Owner& o) { o.Asked(1), o.Take(text("Two")); }},
         {"304", "One", "One", {.late = ms(1000), .quits = true}, nullptr},
@@ -876,7 +896,13 @@ TEST_F(EditorRunTest, TheBuiltProgramPastesTheCopyTheClipboardHoldsWhateverItsOw
              o.Clear();
              ASSERT_TRUE(p.Logged("clipboard\n"));
          }, "ctrl+v type Cleared"},
-        {"308", "Held", "Heldz", {.late = ms(1)}, [&](BuiltProgram&, Owner& o) { o.held = true; }, keys + " z"},
+        {"308", "Held", "Heldz", {.late = ms(1)}, hold, keys + " z"},
+        {"309", "Late 1", "aLate 1xyzw", {.late = ms(1)}, hold, "a b shift+Left ctrl+v x y z", [&](BuiltProgram& p) {
+             ASSERT_TRUE(p.Logged("Waiting for the text from the clipboard..."));
+             HostX11BellWatch bell(server.Display());
+             p.Choose(editLeft, cutRow, " key w");
+             EXPECT_EQ(1, bell.Rings(std::chrono::seconds(30)));
+         }},
     };
     for (const auto& row : rows) {
         program = std::make_unique<BuiltProgram>(server, path);
@@ -890,6 +916,8 @@ TEST_F(EditorRunTest, TheBuiltProgramPastesTheCopyTheClipboardHoldsWhateverItsOw
             row.copy(*program, owner);
         ASSERT_TRUE(program->Logged("\tpublic.utf8-plain-text"));
         program->Xdotool("key --delay 2 " + row.keys);
+        if (row.during)
+            row.during(*program);
         owner.held = false;
         ASSERT_TRUE(program->Saves(path, "key Return ctrl+s")) << row.id;
         EXPECT_TRUE(program->EndsOnSigterm());
@@ -976,8 +1004,7 @@ TEST_F(EditorRunTest, TheBuiltProgramOpensViewsStoredTooSmallAndItsDialogsRefuse
          {std::tuple{glCentre, "type 5000", "The GLView needs a width (right - left) from 2 to 32767 and a height"},
           {listCentre, "Tab Tab Tab Tab Tab type 4", "The ListBox needs a width (right - left) from 5 to 32767 and a "
                                                      "height (bottom - top) from 5 to 32767."}}) {
-        program.Xdotool("search --sync --name quillform mousemove --sync --window %1 " + std::to_string(at.h) + " " +
-                        std::to_string(at.v) + " click --repeat 2 --delay 100 1");
+        program.Click(at, 2);
         ASSERT_TRUE(program.Logged(at.h == glCentre.h ? "(ID:1002)" : "(ID:1003)")) << program.run->Output();
         program.Xdotool(std::string("key shift+Tab Tab ") + keys);
         for (const char* key : {"Return", "Return", "Return", "Return", "Escape"})
@@ -987,7 +1014,7 @@ TEST_F(EditorRunTest, TheBuiltProgramOpensViewsStoredTooSmallAndItsDialogsRefuse
     // The GL view, (200, 20)-(260, 80) as it spans, dragged 20 to the left and moved one to the
     // right by an arrow, is saved whole and in order.
     auto to = [](Point at) {
-        return " mousemove --sync --window %1 " + std::to_string(at.h) + " " + std::to_string(at.v);
+        return " mousemove --window %1 " + std::to_string(at.h) + " " + std::to_string(at.v);
     };
     ASSERT_TRUE(program.Saves(path, "search --sync --name quillform" + to(glCentre) + " mousedown 1" +
                                         to(Point{glCentre.v, int16_t(glCentre.h - 20)}) + " mouseup 1 key Right ctrl+s"));

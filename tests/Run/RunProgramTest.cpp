@@ -43,7 +43,7 @@ TEST(RunProgram, AnswersARealClickAndFocusChangesOnTheDisplayAndEndsOnSigterm)
     ASSERT_EQ(2, std::sscanf(probe.c_str(), "probe at %d %d", &h, &v));
 
     // A real click on the probe, through the X server.
-    const std::string click = "DISPLAY=" + server.Display() + " timeout 20 xdotool mousemove --sync " +
+    const std::string click = "DISPLAY=" + server.Display() + " timeout 20 xdotool mousemove " +
                               std::to_string(originX + h) + " " + std::to_string(originY + v) + " click 1";
     ASSERT_EQ(0, std::system(click.c_str()));
     EXPECT_NE("", program.WaitForLine("probe mouse down", std::chrono::seconds(60))) << program.Output();
