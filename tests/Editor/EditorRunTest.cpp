@@ -636,10 +636,16 @@ TEST_F(EditorRunTest, OnAnXServerTheDisplaysClipboardIsPastedIntoAFieldAndTakenA
     // The built program takes PNG images, which other programs on X offer, as it takes TIFF ones:
     // one copied before its start, one copied while it runs in the place of the last, then one
     // that does not decode, which leaves no image.
+    // A PNG image of one colour, made with netpbm.
+    auto png = [&](const std::string& colour, int side) {
+        const std::string made = File("made.png"), size = std::to_string(side);
+        const std::string command = "ppmmake " + colour + " " + size + " " + size + " | pnmtopng >" + made;
+        EXPECT_EQ(0, std::system(command.c_str())) << "netpbm made no image";
+        const std::string bytes = TempFolder::ReadFile(made);
+        return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    };
     auto copyElsewhere = [&](const std::string& colour) {
-        std::system(("ppmmake " + colour + " 254 254 | pnmtopng >" + File("copied.png") + " 2>/dev/null").c_str());
-        const std::string png = TempFolder::ReadFile(File("copied.png"));
-        return server.PutOnClipboard("image/png", std::vector<uint8_t>(png.begin(), png.end()));
+        return server.PutOnClipboard("image/png", png(colour, 254));
     };
     ASSERT_TRUE(copyElsewhere("rgb:a0/50/20"));
     const std::string built = File("b.rsrc");
@@ -704,10 +710,9 @@ TEST_F(EditorRunTest, OnAnXServerTheDisplaysClipboardIsPastedIntoAFieldAndTakenA
 
     // An image that comes in pieces closes its wait by itself once it is in: no key, no move
     // (its owner sends the last pieces at once when the wait is up).
-    std::system(("ppmmake rgb:50/20/a0 254 254 | pnmtopng >" + File("pieces.png") + " 2>/dev/null").c_str());
-    const std::string pieces = TempFolder::ReadFile(File("pieces.png"));
+    const std::vector<uint8_t> pieces = png("rgb:50/20/a0", 254);
     std::ofstream(program.folder.File("log")).flush();
-    ClipboardOwner trickle(server.Display(), {{"image/png", std::vector<uint8_t>(pieces.begin(), pieces.end())}},
+    ClipboardOwner trickle(server.Display(), {{"image/png", pieces}},
                            {pieces.size() / 100 + 1, std::chrono::milliseconds(600)});
     ASSERT_TRUE(program.Logged("clipboard\tpublic.png?"));
     program.Xdotool("key ctrl+y");
@@ -722,10 +727,8 @@ TEST_F(EditorRunTest, OnAnXServerTheDisplaysClipboardIsPastedIntoAFieldAndTakenA
 
     // After a copy inside the program (a field's text), New Image still takes the image the other
     // program holds, asking it again for the bytes the program let go: no message asks for one.
-    std::system(("ppmmake rgb:30/90/c0 8 8 | pnmtopng >" + File("again.png") + " 2>/dev/null").c_str());
-    const std::string againPng = TempFolder::ReadFile(File("again.png"));
     std::ofstream(program.folder.File("log")).flush();
-    ClipboardOwner again(server.Display(), {{"image/png", std::vector<uint8_t>(againPng.begin(), againPng.end())}});
+    ClipboardOwner again(server.Display(), {{"image/png", png("rgb:30/90/c0", 8)}});
     ASSERT_TRUE(program.Logged("clipboard\tpublic.png\n"));
     const int asked = again.requests;
     std::ofstream(program.folder.File("log")).flush();
