@@ -173,6 +173,10 @@ TEST_F(FWPopupMenuTest, EscapeOrCommandPeriodClosesTheMenuWhichTakesTheKeysTyped
     const std::pair<uint8_t, EventModifiers> cancels[] = {{27, 0}, {'.', cmdKey}};
     for (const auto& [character, modifiers] : cancels) {
         SCOPED_TRACE(character);
+        HostInjectKey(0, 'a'); // typed before the press, and left queued: not the menu's
+        HostInjectMouseDown(pt(kPress.h, kPress.v));
+        for (int i = 0; i < 4 && !WaitNextEvent(mDownMask, nullptr, 0, nullptr); ++i) {
+        }
         press(kPress);
         FWPopupMenu popup(makeMenu({{"One"}, {"Two"}, {"Three"}}), true);
         HostInjectMouseUp(pt(kPress.h, kPress.v)); // the menu stays open
@@ -183,6 +187,7 @@ TEST_F(FWPopupMenuTest, EscapeOrCommandPeriodClosesTheMenuWhichTakesTheKeysTyped
         EXPECT_EQ(-1, popup.Track(kPress, 0, &chosen));
         EXPECT_EQ(nullptr, chosen);
         EventRecord event;
+        EXPECT_TRUE(WaitNextEvent(keyDownMask, &event, 0, nullptr) && (event.message & charCodeMask) == 'a');
         EXPECT_FALSE(WaitNextEvent(keyDownMask, &event, 0, nullptr));
         FlushEvents(everyEvent, 0);
     }

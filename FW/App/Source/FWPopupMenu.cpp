@@ -354,6 +354,8 @@ private:
     Level* mScrollLevel = nullptr;
     int32_t mScrollCode = kNoItem;
     Level* mSubmenuTimerLevel = nullptr;
+    // Keys queued before the press that opened the menu are not the menu's: they stay queued.
+    HostKeysHeld mTypedBefore{HostKeysHeld::kBeforeLastTaken};
 
     CallbackTimer mStickyTimer{[] {}};
     CallbackTimer mMouseStoppedTimer{[this] {
