@@ -37,7 +37,8 @@ MenuRef submenuOf(MenuRef menu, MenuItemIndex index)
 // The event source of tracking: mouse presses and releases from the event queue, and moves of
 // the mouse seen after each wait. While a menu is open, the keys typed meanwhile are its own:
 // Escape and Command-period cancel, the others are dropped. Keys queued before the press that
-// began tracking stay held, for whoever left them queued. Headless, tracking ends when no input is left to come.
+// began tracking stay held, for whoever left them queued. Headless, tracking ends when no input
+// is left to come.
 constexpr uint32_t kTrackingSleep = 1;
 Point sLastMouse{0, 0};
 bool sMenuOpen = false;
