@@ -257,6 +257,20 @@ protected:
         StopApp();
         return places;
     }
+    // The layout list's New button, and the Edit menu's title and its row of the item.
+    struct NewAndEdit {
+        Point newButton;
+        int16_t editLeft = 0;
+        Point editRow;
+    };
+    NewAndEdit newAndEditPlaces(size_t item)
+    {
+        StartApp();
+        NewAndEdit places{LocateLayoutList().buttons.at(CDialogWINT::kNew)};
+        places.editRow = inside(pullDown("Edit", &places.editLeft).items.at(item - 1));
+        StopApp();
+        return places;
+    }
 };
 
 TEST_F(EditorRunTest, OpenNewOpenRecentAToolAndQuitAsAUserDoes)
@@ -761,11 +775,7 @@ TEST_F(EditorRunTest, TheBuiltProgramPastesWhatOtherProgramsCopiedAndDoesNotWait
 {
     if (!XvfbServer::Installed() || !XvfbServer::ClipboardToolInstalled() || !ChildProcess::OnPath("xdotool"))
         GTEST_SKIP() << "Xvfb, xclip or xdotool is not installed";
-    StartApp();
-    const Point newButton = LocateLayoutList().buttons.at(CDialogWINT::kNew);
-    int16_t editLeft = 0;
-    const Point pasteRow = inside(pullDown("Edit", &editLeft).items.at(4)); // Edit > Paste
-    StopApp();
+    const auto [newButton, editLeft, pasteRow] = newAndEditPlaces(5); // Edit > Paste
     XvfbServer server;
     ASSERT_TRUE(server.Running() && server.PutOnClipboard("UTF8_STRING", {'P', 'a', 's', 't', 'e', 'd'}));
     const std::string path = File("a.rsrc");
@@ -852,11 +862,7 @@ TEST_F(EditorRunTest, TheBuiltProgramPastesTheCopyTheClipboardHoldsWhateverItsOw
 {
     if (!XvfbServer::Installed() || !ChildProcess::OnPath("xdotool"))
         GTEST_SKIP() << "Xvfb or xdotool is not installed";
-    StartApp();
-    const Point newButton = LocateLayoutList().buttons.at(CDialogWINT::kNew);
-    int16_t editLeft = 0;
-    const Point cutRow = inside(pullDown("Edit", &editLeft).items.at(2)); // Edit > Cut
-    StopApp();
+    const auto [newButton, editLeft, cutRow] = newAndEditPlaces(3); // Edit > Cut
     XvfbServer server;
     ASSERT_TRUE(server.Running());
     const std::string path = File("a.rsrc");
