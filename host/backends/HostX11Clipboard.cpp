@@ -20,6 +20,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <poll.h>
 #include <pthread.h>
@@ -263,52 +264,62 @@ bool waitFor(Session& s, int type, XEvent& event, Clock::time_point deadline)
     }
 }
 
-enum class Read { kAbsent, kData, kTooLarge };
+// kBad: an answer that cannot be what was asked for (items of another size), or a property that
+// changed while it was read.
+enum class Read { kAbsent, kData, kTooLarge, kBad };
 
-// Appends the property's bytes and deletes it; kAbsent when it does not exist. *type is its type.
-// Its type, format and size are asked first, so that room is made once for what is taken and no
-// more is fetched than the room left within kMaxTransferBytes: Xlib hands 32-bit items as longs,
-// which may take more bytes than the server's.
-Read takeProperty(Session& s, std::vector<uint8_t>& into, Atom* type)
+// Appends the property's bytes and deletes it; kAbsent when it does not exist. *type is its type;
+// its items are of `bits` bits (8 for a part, 32 for the targets), or it is the INCR marker. It is
+// read kPropertyChunk units at a time, no more than the room left within kMaxTransferBytes kept:
+// room for all of it is made once, after the first. Each chunk's own format and count say how many
+// bytes Xlib handed over (it hands 32-bit items as longs), and a property that another program
+// replaces meanwhile (its type, format or length no longer those of the first chunk) is not taken.
+Read takeProperty(Session& s, std::vector<uint8_t>& into, Atom* type, int bits)
 {
+    *type = None;
     int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(s.display, s.window, s.property, 0, 0, False, AnyPropertyType, type, &format, &count,
-                           &after, &data) != Success)
-        return Read::kAbsent;
-    if (data != nullptr)
-        XFree(data);
-    if (*type == None)
-        return Read::kAbsent;
-    // The bytes of an item as the server counts them (after), and as Xlib hands them over.
-    const size_t sent = size_t(std::max(format, 8) / 8);
-    const size_t unit = format == 32 ? sizeof(long) : sent;
-    const size_t room = kMaxTransferBytes - std::min(kMaxTransferBytes, into.size());
-    size_t left = std::min<size_t>(after / sent, room / unit);
-    const bool fits = left * sent == after;
-    into.reserve(into.size() + left * unit);
-    for (long offset = 0; left > 0; offset += kPropertyChunk) {
-        data = nullptr;
-        if (XGetWindowProperty(s.display, s.window, s.property, offset, kPropertyChunk, False, AnyPropertyType, type,
-                               &format, &count, &after, &data) != Success || *type == None || count == 0) {
-            if (data != nullptr)
-                XFree(data);
-            return Read::kAbsent;
+    size_t total = 0; // the property's bytes on the server, as the first chunk told
+    for (long offset = 0;; offset += kPropertyChunk) {
+        Atom chunkType = None;
+        int chunkFormat = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        const int status = XGetWindowProperty(s.display, s.window, s.property, offset, kPropertyChunk, False,
+                                              AnyPropertyType, &chunkType, &chunkFormat, &count, &after, &data);
+        const std::unique_ptr<unsigned char, int (*)(void*)> held(data, XFree);
+        if (status != Success || chunkType == None)
+            return offset == 0 ? Read::kAbsent : Read::kBad;
+        const size_t sent = size_t(chunkFormat) / 8; // an item's bytes on the server
+        if (offset == 0) {
+            if (chunkFormat != bits && !(chunkType == s.incr && chunkFormat == 32))
+                return Read::kBad;
+            *type = chunkType;
+            format = chunkFormat;
+            total = count * sent + after;
         }
-        const size_t items = std::min<size_t>(count, left);
+        if (chunkType != *type || chunkFormat != format || size_t(offset) * 4 + count * sent + after != total)
+            return Read::kBad;
+        const size_t unit = format == 32 ? sizeof(long) : sent;
+        const size_t room = kMaxTransferBytes - std::min(kMaxTransferBytes, into.size());
+        if (offset == 0)
+            into.reserve(into.size() + std::min(total / sent * unit, room / unit * unit));
+        const size_t items = std::min<size_t>(count, room / unit);
         into.insert(into.end(), data, data + items * unit);
-        XFree(data);
-        left -= items;
+        if (items < count) {
+            XDeleteProperty(s.display, s.window, s.property);
+            return Read::kTooLarge;
+        }
+        if (after == 0)
+            break;
     }
     XDeleteProperty(s.display, s.window, s.property);
-    return fits ? Read::kData : Read::kTooLarge;
+    return Read::kData;
 }
 
 // The pieces of an INCR transfer, up to the empty piece that ends it. Only a piece that brings
 // bytes gives the owner its silence again, so notices without data cannot stretch the read.
-Read takeIncrements(Session& s, std::vector<uint8_t>& into)
+Read takeIncrements(Session& s, std::vector<uint8_t>& into, int bits)
 {
     Clock::time_point deadline = Clock::now() + s.state.silence;
     for (;;) {
@@ -319,20 +330,20 @@ Read takeIncrements(Session& s, std::vector<uint8_t>& into)
             continue;
         Atom type = None;
         const size_t before = into.size();
-        const Read read = takeProperty(s, into, &type);
+        const Read read = takeProperty(s, into, &type, bits);
         if (read == Read::kAbsent)
             continue; // a notice about a property already taken
-        if (read == Read::kTooLarge)
-            return read;
+        if (read != Read::kData || type == s.incr)
+            return read == Read::kTooLarge ? read : Read::kBad;
         if (into.size() == before)
             return Read::kData;
         deadline = Clock::now() + s.state.silence;
     }
 }
 
-// Asks the owner to convert the clipboard to the target and takes the result; the owner has
-// patience to answer.
-Read convert(Session& s, Atom target, std::vector<uint8_t>& into, Clock::duration patience)
+// Asks the owner to convert the clipboard to the target and takes the result, of items of `bits`
+// bits; the owner has patience to answer.
+Read convert(Session& s, Atom target, int bits, std::vector<uint8_t>& into, Clock::duration patience)
 {
     if (s.failed())
         return Read::kAbsent;
@@ -370,7 +381,7 @@ Read convert(Session& s, Atom target, std::vector<uint8_t>& into, Clock::duratio
         return Read::kAbsent;
     }
     Atom type = None;
-    const Read read = takeProperty(s, into, &type);
+    const Read read = takeProperty(s, into, &type, bits);
     if (read != Read::kData || type != s.incr)
         return read;
     // Owners often give no size, or a wrong one, for pieces: address space for the largest
@@ -378,13 +389,13 @@ Read convert(Session& s, Atom target, std::vector<uint8_t>& into, Clock::duratio
     // the bytes are never moved, so they are never held twice while they arrive.
     into.clear();
     into.reserve(kMaxTransferBytes);
-    return takeIncrements(s, into);
+    return takeIncrements(s, into, bits);
 }
 
 std::vector<Atom> targetsOf(Session& s, Clock::duration patience)
 {
     std::vector<uint8_t> bytes;
-    if (convert(s, XInternAtom(s.display, "TARGETS", False), bytes, patience) != Read::kData)
+    if (convert(s, XInternAtom(s.display, "TARGETS", False), 32, bytes, patience) != Read::kData)
         return {};
     const auto* atoms = reinterpret_cast<const long*>(bytes.data());
     std::vector<Atom> targets;
@@ -464,7 +475,7 @@ Ending readCopy(State& state, Watch& watch, HostX11ClipboardCopy& copy, Clock::d
     auto readPart = [&](Atom target, bool cut, Part& part, HostX11ClipboardCopy::Bytes& into) {
         std::vector<uint8_t> bytes;
         s.link.failed = false;
-        const Read read = convert(s, target, bytes, state.silence);
+        const Read read = convert(s, target, 8, bytes, state.silence);
         const bool taken = read == Read::kData || (cut && read == Read::kTooLarge);
         part = taken ? Part::kHere : read == Read::kTooLarge ? Part::kTooLarge : Part::kAbsent;
         if (taken)

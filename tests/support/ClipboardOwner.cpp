@@ -31,7 +31,7 @@ struct Transfer {
 } // namespace
 
 ClipboardOwner::ClipboardOwner(const std::string& display, std::vector<Offer> offers, Pace pace)
-    : mOffers(std::make_shared<const std::vector<Offer>>(std::move(offers))), mPace(pace)
+    : held(pace.holds), mOffers(std::make_shared<const std::vector<Offer>>(std::move(offers))), mPace(pace)
 {
     // An answer to a window that went is an error ignored, as toolkits ignore it.
     HostX11HandleErrors();
@@ -102,6 +102,25 @@ void ClipboardOwner::serve(std::string name)
         int take; // of the copy asked for
     };
     std::deque<Late> late;
+    // A part answered with its property swapped between two forms until the reader deletes it.
+    struct Swap {
+        Window requestor = 0;
+        Atom property = 0;
+        Atom type = 0;
+        std::vector<uint8_t> bytes;
+        bool atoms = true; // the form now in the property
+        Clock::time_point until;
+    };
+    std::optional<Swap> swap;
+    const long threeAtoms[3] = {1, 2, 3};
+    auto putSwap = [&](const Swap& w) {
+        if (w.atoms)
+            XChangeProperty(display, w.requestor, w.property, w.type, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(threeAtoms), 3);
+        else
+            XChangeProperty(display, w.requestor, w.property, w.type, 8, PropModeReplace, w.bytes.data(),
+                            int(w.bytes.size()));
+    };
     Offers offers;
     bool cut = mPace.cut;
     bool destroys = mPace.destroys;
@@ -141,6 +160,13 @@ void ClipboardOwner::serve(std::string name)
             late.pop_front();
         } else if (delayed && Clock::now() >= due) {
             event.xselectionrequest = *std::exchange(delayed, std::nullopt);
+        } else if (swap && XPending(display) == 0) {
+            swap->atoms = !swap->atoms;
+            putSwap(*swap);
+            XFlush(display);
+            if (Clock::now() > swap->until)
+                swap.reset();
+            continue;
         } else if (XPending(display) == 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             continue;
@@ -159,6 +185,8 @@ void ClipboardOwner::serve(std::string name)
             }
         }
         if (event.type == PropertyNotify && event.xproperty.state == PropertyDelete) {
+            if (swap && swap->requestor == event.xproperty.window && swap->property == event.xproperty.atom)
+                swap.reset();
             for (Transfer& t : transfers) {
                 if (t.requestor == event.xproperty.window && t.property == event.xproperty.atom) {
                     t.deleted = true;
@@ -199,6 +227,11 @@ void ClipboardOwner::serve(std::string name)
                 atoms.push_back(long(XInternAtom(display, o.target.c_str(), False)));
             XChangeProperty(display, r.requestor, r.property, XA_ATOM, 32, PropModeReplace,
                             reinterpret_cast<const unsigned char*>(atoms.data()), int(atoms.size()));
+            reply.property = r.property;
+        } else if (offer != offers->end() && mPace.swaps) {
+            XSelectInput(display, r.requestor, PropertyChangeMask);
+            swap = Swap{r.requestor, r.property, r.target, offer->bytes, true, Clock::now() + std::chrono::seconds(2)};
+            putSwap(*swap);
             reply.property = r.property;
         } else if (offer != offers->end() && mPace.piece == 0) {
             XChangeProperty(display, r.requestor, r.property, r.target, 8, PropModeReplace, offer->bytes.data(),

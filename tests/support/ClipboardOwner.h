@@ -34,6 +34,9 @@ public:
                                              // for one it never answers
         bool refusesReplaced = false;        // a late answer for a copy replaced since is a refusal
         bool destroys = false;               // destroys its window when asked for a part it never answers
+        bool holds = false;                  // held from before it takes the clipboard
+        bool swaps = false;                  // answers a part with three atoms (32-bit), then keeps
+                                             // replacing them with its bytes and back, 2 s at most
     };
 
     // Takes the clipboard of the display (such as ":3") at once.
@@ -54,7 +57,7 @@ public:
 
     std::atomic<bool> silent{false};  // requests are left unanswered
     std::atomic<bool> hurry{false};   // the pieces left go without their gaps
-    std::atomic<bool> held{false};    // late answers wait, however late they are
+    std::atomic<bool> held{false};    // late answers wait, however late they are (Pace::holds)
     std::atomic<int> requests{0};     // conversions asked for, answered or not
     std::atomic<int> served{0};       // offers whose last piece was sent
 

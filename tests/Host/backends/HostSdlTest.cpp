@@ -408,6 +408,12 @@ TEST(HostSdl, TheClipboardReaderTakesWhatEachOwnerSends)
         {{text, {"image/png", png, Answer::kIgnore}}, {.destroys = true}, "Pasted", "given up"},
         {{{"UTF8_STRING", bytes(large)}, {"image/png", bytes(large)}}, {1 << 20}, large.substr(0, 64 << 20),
          "too large"}, // the text cut at the bound, the image refused beyond it
+        // Its text's property swapped between three atoms and five bytes as it is read: taken in
+        // one form, or refused (three atoms are no text), never read past. Thrice, since which
+        // form each read meets is a matter of timing.
+        {{{"UTF8_STRING", bytes("Swap!")}}, {.swaps = true}, "Swap!", "-"},
+        {{{"UTF8_STRING", bytes("Swap!")}}, {.swaps = true}, "Swap!", "-"},
+        {{{"UTF8_STRING", bytes("Swap!")}}, {.swaps = true}, "Swap!", "-"},
     };
     for (const auto& o : owners) {
         ClipboardOwner owner(server.Display(), o.offers, o.pace);
@@ -416,7 +422,8 @@ TEST(HostSdl, TheClipboardReaderTakesWhatEachOwnerSends)
         const HostX11ClipboardCopy copy = settled(reader, [](const HostX11ClipboardCopy& c) {
             return c.owned && c.text != Part::kComing && c.image != Part::kComing;
         });
-        EXPECT_TRUE(copy.owned && textOf(copy) == o.text) << o.offers.size() << " offers, " << textOf(copy).size() << " bytes";
+        EXPECT_TRUE(copy.owned && (textOf(copy) == o.text || (o.pace.swaps && textOf(copy) == "-")))
+            << o.offers.size() << " offers, " << textOf(copy).size() << " bytes";
         EXPECT_STREQ(o.image, imageOf(copy)) << o.offers.size() << " offers";
         if (o.pace.stopAfter == 20) {
             EXPECT_LT(Clock::now() - start, std::chrono::seconds(4)) << "a silence after many pieces is one silence";
