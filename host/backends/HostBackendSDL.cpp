@@ -689,6 +689,9 @@ void SdlBackend::showCursor()
     }
     if (SDL_Cursor* cursor = systemCursor(id))
         SDL_SetCursor(cursor);
+    // What a user waits on is logged as shown, for whoever watches the run.
+    if (id == SDL_SYSTEM_CURSOR_WAIT)
+        HostLogLine("cursor\twatch");
 }
 
 } // namespace

@@ -111,9 +111,14 @@ EventMask maskOf(EventKind what)
     return what < 16 ? EventMask(1u << what) : EventMask(0);
 }
 
+bool isUserCancel(const EventRecord& event)
+{
+    return HostIsUserCancel(event.what, uint32_t(event.message), event.modifiers);
+}
+
 bool matches(const EventRecord& event, EventMask mask)
 {
-    return (maskOf(event.what) & mask) != 0;
+    return (maskOf(event.what) & mask) != 0 || ((mask & kHostUserCancelMask) != 0 && isUserCancel(event));
 }
 
 EventModifiers currentModifiers()
@@ -165,11 +170,6 @@ bool isKey(const EventRecord& event)
 bool handable(const Queued& queued)
 {
     return queued.number >= state().heldBefore || !isKey(queued.event);
-}
-
-bool isUserCancel(const EventRecord& event)
-{
-    return HostIsUserCancel(event.what, uint32_t(event.message), event.modifiers);
 }
 
 // Past the bound a press of the cancel key still goes in, so that a wait can always be cancelled,
@@ -358,17 +358,6 @@ bool HostIsUserCancel(EventKind what, uint32_t message, EventModifiers modifiers
     constexpr uint8_t kEscape = 0x1B;
     const auto character = uint8_t(message & charCodeMask);
     return what == keyDown && (character == kEscape || (character == '.' && (modifiers & cmdKey) != 0));
-}
-
-Boolean HostTakeUserCancel()
-{
-    auto& queue = state().queue;
-    const auto cancel =
-        std::find_if(queue.begin(), queue.end(), [](const Queued& q) { return handable(q) && isUserCancel(q.event); });
-    if (cancel == queue.end())
-        return false;
-    queue.erase(cancel);
-    return true;
 }
 
 HostKeysHeld::HostKeysHeld(Extent extent) : mPrevious(state().heldBefore)

@@ -108,9 +108,10 @@ void FlushEvents(EventMask whichMask, EventMask stopMask);
 void SetEventMask(EventMask mask);
 // Whether the event is a press of the user's cancel key: Escape, or Command-period.
 bool HostIsUserCancel(EventKind what, uint32_t message, EventModifiers modifiers);
-// Removes the first queued key press of Escape or Command-period; true when there was one. A wait
-// that leaves what is typed queued for after it still lets the user cancel it this way.
-Boolean HostTakeUserCancel();
+// A mask bit of the host's own: a press of the user's cancel key, whatever the mask says of other
+// keys. A wait that leaves what is typed queued for after it takes its cancel this way, in the
+// order it was typed among the rest of the wait's input.
+constexpr EventMask kHostUserCancelMask = 0x0800;
 // While one lives, the keys queued when it was made (the display's included) stay in the queue,
 // handed out by no wait, ahead of the keys typed later: keys typed for a window during a wait go
 // to it once a message that the wait's end brought has gone, instead of to the message. Made

@@ -178,15 +178,26 @@ struct BuiltProgram {
     {
         return Until([&] { return Count(text) >= times; });
     }
-    // Types keys that save the file and waits for the save to be done: the file replaced (a save
-    // renames a new file over it) and no longer held by the program, so that it can be read.
+    // Types keys that save the file and waits for the save to be done.
     bool Saves(const std::string& path, const std::string& keys)
     {
-        struct stat before {}, now {};
-        ::stat(path.c_str(), &before);
+        const ino_t before = FileNow(path);
         Xdotool(keys);
+        return SavedSince(path, before);
+    }
+    // The file as it is now, to tell a later save by: a save renames a new file over it.
+    static ino_t FileNow(const std::string& path)
+    {
+        struct stat now {};
+        return ::stat(path.c_str(), &now) == 0 ? now.st_ino : 0;
+    }
+    // Waits until the file was replaced since and is no longer held by the program, so that it
+    // can be read.
+    bool SavedSince(const std::string& path, ino_t before)
+    {
         return Until([&] {
-            if (::stat(path.c_str(), &now) != 0 || now.st_ino == before.st_ino)
+            const ino_t now = FileNow(path);
+            if (now == 0 || now == before)
                 return false;
             Corvel::FS_ResourceFileRA file(LocatorOfPath(path), false);
             return file.OpenedResourceFile() != 0;
@@ -257,17 +268,21 @@ protected:
         StopApp();
         return places;
     }
-    // The layout list's New button, and the Edit menu's title and its row of the item.
+    // The layout list's New button, the Edit menu's title and its row of the item, and the frame
+    // of a paste's wait: 300 x 80 inside a frame of 3 and a title bar of 25, centred and then
+    // raised by a sixth of the area under the menu bar.
     struct NewAndEdit {
         Point newButton;
         int16_t editLeft = 0;
-        Point editRow;
+        Point editRow{};
+        FWRect wait;
     };
     NewAndEdit newAndEditPlaces(size_t item)
     {
         StartApp();
         NewAndEdit places{LocateLayoutList().buttons.at(CDialogWINT::kNew)};
         places.editRow = inside(pullDown("Edit", &places.editLeft).items.at(item - 1));
+        FWModalDialog::calc_dlog_rect_on_screen(places.wait, 306, 111);
         StopApp();
         return places;
     }
@@ -610,7 +625,7 @@ TEST_F(EditorRunTest, OnAnXServerTheDisplaysClipboardIsPastedIntoAFieldAndTakenA
         .Then("the new layout named by the paste", [] { return frontIs("300 Pasted [a.rsrc]"); },
               [&] {
                   // Now an image: the shader dialog of layout 21000 takes it as its preview.
-                  server.PutOnClipboard("image/tiff", tiff);
+                  EXPECT_TRUE(server.PutOnClipboard("image/tiff", tiff)) << "xclip took no clipboard";
                   chooseMenuRow("Window", 1);
                   list = LocateLayoutList();
                   HostInjectClick(list.Row(3)); // 21000
@@ -775,7 +790,7 @@ TEST_F(EditorRunTest, TheBuiltProgramPastesWhatOtherProgramsCopiedAndDoesNotWait
 {
     if (!XvfbServer::Installed() || !XvfbServer::ClipboardToolInstalled() || !ChildProcess::OnPath("xdotool"))
         GTEST_SKIP() << "Xvfb, xclip or xdotool is not installed";
-    const auto [newButton, editLeft, pasteRow] = newAndEditPlaces(5); // Edit > Paste
+    const auto [newButton, editLeft, pasteRow, wait] = newAndEditPlaces(5); // Edit > Paste
     XvfbServer server;
     ASSERT_TRUE(server.Running() && server.PutOnClipboard("UTF8_STRING", {'P', 'a', 's', 't', 'e', 'd'}));
     const std::string path = File("a.rsrc");
@@ -847,11 +862,13 @@ TEST_F(EditorRunTest, TheBuiltProgramPastesWhatOtherProgramsCopiedAndDoesNotWait
     EXPECT_EQ(0, bell.Rings(std::chrono::milliseconds(0)));
     program->Xdotool("key ctrl+v type g");
     ASSERT_TRUE(program->Logged("Waiting for the text from the clipboard...", 3));
-    program->Xdotool("key Return"); // New's OK, once the wait is over
+    // New's OK once the wait is over, which writes the new layout.
+    const ino_t unsaved = BuiltProgram::FileNow(path);
+    program->Xdotool("key Return");
     mute.reset();
     ASSERT_TRUE(program->Logged("closed\tClipboard", 3));
     EXPECT_EQ(1, bell.Rings(std::chrono::seconds(10))) << "nothing pasted, and not by the user's cancel";
-    ASSERT_TRUE(program->Saves(path, "key ctrl+s"));
+    ASSERT_TRUE(program->SavedSince(path, unsaved));
     EXPECT_EQ("aLatebcdfg", layoutsIn(path)[302].first) << "typed keys follow the paste, in order";
     EXPECT_EQ(3, program->Count("Waiting for the text")) << "Escape cancels a wait before it shows";
 
@@ -862,7 +879,7 @@ TEST_F(EditorRunTest, TheBuiltProgramPastesTheCopyTheClipboardHoldsWhateverItsOw
 {
     if (!XvfbServer::Installed() || !ChildProcess::OnPath("xdotool"))
         GTEST_SKIP() << "Xvfb or xdotool is not installed";
-    const auto [newButton, editLeft, cutRow] = newAndEditPlaces(3); // Edit > Cut
+    const auto [newButton, editLeft, cutRow, wait] = newAndEditPlaces(3); // Edit > Cut
     XvfbServer server;
     ASSERT_TRUE(server.Running());
     const std::string path = File("a.rsrc");
@@ -874,17 +891,24 @@ TEST_F(EditorRunTest, TheBuiltProgramPastesTheCopyTheClipboardHoldsWhateverItsOw
     // properties to ask in; it refuses late what was asked of a copy it replaced since; it clears
     // the clipboard while it runs (nothing is pasted). 1,000 keys typed in a wait follow the paste.
     // Edit > Cut chosen in the wait shown is refused with the bell: the keys typed before and
-    // after it follow the paste, which replaces the selection.
+    // after it follow the paste, which replaces the selection. The wait dragged by its title, and
+    // its line and its Cancel clicked, leaves the keys typed around them to New's name. Presses on
+    // the menu bar and on the list under New, in the watch's first second, ring the bell.
     using Owner = ClipboardOwner;
     using ms = std::chrono::milliseconds;
     const auto text = [](const std::string& t) { return std::vector<Owner::Offer>{{"UTF8_STRING", {t.begin(), t.end()}}}; };
     const auto copies = [&](const std::string& name, int count) {
         return [=](BuiltProgram&, Owner& o) {
-            for (int i = 2; i <= count && o.Asked(i - 1); ++i)
+            for (int i = 2; i <= count; ++i) {
+                ASSERT_TRUE(o.Asked(i - 1)) << name << i - 1 << " was never asked for: " << o.requests << " requests";
                 o.Take(text(name + std::to_string(i)));
+            }
         };
     };
-    const auto hold = [](BuiltProgram&, Owner& o) { o.held = true; };
+    // A point of the wait's window, in its own coordinates.
+    const auto onWait = [&](int h, int v) {
+        return " mousemove --window %1 " + std::to_string(wait.left + 3 + h) + " " + std::to_string(wait.top + 25 + v);
+    };
     std::string keys = "ctrl+v";
     for (const char* key : {"x", "BackSpace", "y", "BackSpace"})
         for (int i = 0; i < 250; ++i)
@@ -894,9 +918,12 @@ TEST_F(EditorRunTest, TheBuiltProgramPastesTheCopyTheClipboardHoldsWhateverItsOw
         Owner::Pace pace;
         std::function<void(BuiltProgram&, Owner&)> copy;
         std::string keys = "ctrl+v";
-        std::function<void(BuiltProgram&)> during = nullptr; // in the paste's wait
+        std::function<void(BuiltProgram&, Owner&)> during = nullptr; // in the paste's wait
     } rows[] = {
-        {"303", "One", "Two", {.late = ms(1000)}, [&](BuiltProgram&, Owner& o) { o.Asked(1), o.Take(text("Two")); }},
+        {"303", "One", "Two", {.late = ms(1000)}, [&](BuiltProgram&, Owner& o) {
+             ASSERT_TRUE(o.Asked(1)) << "One was never asked for";
+             o.Take(text("Two"));
+         }},
         {"304", "One", "One", {.late = ms(1000), .quits = true}, nullptr},
         {"305", "Wrap 1", "Wrap 300", {.late = ms(3000)}, copies("Wrap ", 300)},
         {"306", "Rold 1", "Rold 20", {.late = ms(400), .refusesReplaced = true}, copies("Rold ", 20)},
@@ -905,12 +932,30 @@ TEST_F(EditorRunTest, TheBuiltProgramPastesTheCopyTheClipboardHoldsWhateverItsOw
              o.Clear();
              ASSERT_TRUE(p.Logged("clipboard\n"));
          }, "ctrl+v type Cleared"},
-        {"308", "Held", "Heldz", {.late = ms(1)}, hold, keys + " z"},
-        {"309", "Late 1", "aLate 1xyzw", {.late = ms(1)}, hold, "a b shift+Left ctrl+v x y z", [&](BuiltProgram& p) {
+        {"308", "Held", "Heldz", {.late = ms(1), .holds = true}, nullptr, keys + " z"},
+        {"309", "Late 1", "aLate 1xyzw", {.late = ms(1), .holds = true}, nullptr, "a b shift+Left ctrl+v x y z",
+         [&](BuiltProgram& p, Owner&) {
              ASSERT_TRUE(p.Logged("Waiting for the text from the clipboard..."));
              HostX11BellWatch bell(server.Display());
              p.Choose(editLeft, cutRow, " key w");
              EXPECT_EQ(1, bell.Rings(std::chrono::seconds(30)));
+         }},
+        {"310", "Never", "abcd", {.late = ms(1), .holds = true}, nullptr, "ctrl+v a", [&](BuiltProgram& p, Owner&) {
+             ASSERT_TRUE(p.Logged("Waiting for the text from the clipboard..."));
+             // A release may come before the drag looks for it: the title moves by 10 by 5 or not at
+             // all, and the line and Cancel are clicked where they lie either way.
+             p.Xdotool("search --sync --name quillform" + onWait(60, -12) + " mousedown 1" + onWait(70, -7) +
+                       " mouseup 1 key b" + onWait(100, 25) + " click 1 key c" + onWait(247, 60) + " click 1 key d");
+             ASSERT_TRUE(p.Logged("closed\tClipboard"));
+         }},
+        {"311", "Six 1", "Six 1vqfc", {.late = ms(1), .holds = true}, nullptr, "ctrl+v v", [&](BuiltProgram& p, Owner& o) {
+             ASSERT_TRUE(p.Logged("cursor\twatch"));
+             HostX11BellWatch bell(server.Display());
+             p.Xdotool("search --sync --name quillform mousemove --window %1 " + std::to_string(editLeft + 4) +
+                       " 5 click 1 key q f mousemove --window %1 " + std::to_string(newButton.h) + " " +
+                       std::to_string(newButton.v) + " click 1 key c");
+             o.held = false;
+             EXPECT_EQ(2, bell.Rings(std::chrono::seconds(30), 2));
          }},
     };
     for (const auto& row : rows) {
@@ -922,11 +967,11 @@ TEST_F(EditorRunTest, TheBuiltProgramPastesTheCopyTheClipboardHoldsWhateverItsOw
         std::ofstream(program->folder.File("log")).flush();
         Owner owner(server.Display(), text(row.first), row.pace);
         if (row.copy)
-            row.copy(*program, owner);
+            ASSERT_NO_FATAL_FAILURE(row.copy(*program, owner)) << row.id;
         ASSERT_TRUE(program->Logged("\tpublic.utf8-plain-text"));
         program->Xdotool("key --delay 2 " + row.keys);
         if (row.during)
-            row.during(*program);
+            ASSERT_NO_FATAL_FAILURE(row.during(*program, owner)) << row.id;
         owner.held = false;
         ASSERT_TRUE(program->Saves(path, "key Return ctrl+s")) << row.id;
         EXPECT_TRUE(program->EndsOnSigterm());
@@ -947,6 +992,7 @@ TEST_F(EditorRunTest, TheBuiltProgramEndsAtOnceWhenItsDisplayGoesAway)
     // The server ends with the Open dialog up, then with the File menu open.
     for (bool menu : {false, true}) {
         XvfbServer server;
+        ASSERT_TRUE(server.Running()) << "Xvfb did not start";
         BuiltProgram program(server, FW_SAMPLE_RSRC);
         ASSERT_TRUE(program.Logged("WINT [Sample.rsrc]")) << program.run->Output();
         program.Click(close);
@@ -955,7 +1001,7 @@ TEST_F(EditorRunTest, TheBuiltProgramEndsAtOnceWhenItsDisplayGoesAway)
         if (menu) {
             program.Xdotool("key Escape");
             program.Click(Point{5, int16_t(left + 4)});
-            program.run->Ended(std::chrono::seconds(1));
+            ASSERT_FALSE(program.run->Ended(std::chrono::seconds(1))) << "ended with its display: " << program.run->Output();
         }
         server.End();
         ASSERT_TRUE(program.run->Ended(std::chrono::seconds(10))) << (menu ? "menu open" : "Open dialog up");
@@ -979,6 +1025,7 @@ TEST_F(EditorRunTest, TheBuiltProgramGoesOnAfterReturnOnADamagedLayout)
     bytes.at(1276) ^= 0x40;
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
     XvfbServer server;
+    ASSERT_TRUE(server.Running()) << "Xvfb did not start";
     BuiltProgram program(server, path);
     ASSERT_TRUE(program.Logged("WINT [a.rsrc]")) << program.run->Output();
     program.Click(first);
@@ -1003,6 +1050,7 @@ TEST_F(EditorRunTest, TheBuiltProgramOpensViewsStoredTooSmallAndItsDialogsRefuse
         listCentre = centreOf(window, 1003);
     });
     XvfbServer server;
+    ASSERT_TRUE(server.Running()) << "Xvfb did not start";
     BuiltProgram program(server, path);
     ASSERT_TRUE(program.Logged("WINT [small.rsrc]")) << program.run->Output();
     program.OpenLayout(places, 0);
@@ -1046,6 +1094,7 @@ TEST_F(EditorRunTest, TheBuiltProgramRefusesAGroupOfTooManyLayersAtOnceItsDialog
         corner = Point{at.v, at.h};
     });
     XvfbServer server;
+    ASSERT_TRUE(server.Running()) << "Xvfb did not start";
     BuiltProgram program(server, FW_SAMPLE_RSRC);
     ASSERT_TRUE(program.Logged("WINT [Sample.rsrc]")) << program.run->Output();
     program.OpenLayout(places, 0);

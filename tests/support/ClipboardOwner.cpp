@@ -102,24 +102,17 @@ void ClipboardOwner::serve(std::string name)
         int take; // of the copy asked for
     };
     std::deque<Late> late;
-    // A part answered with its property swapped between two forms until the reader deletes it.
-    struct Swap {
-        Window requestor = 0;
-        Atom property = 0;
-        Atom type = 0;
-        std::vector<uint8_t> bytes;
-        bool atoms = true; // the form now in the property
-        Clock::time_point until;
-    };
-    std::optional<Swap> swap;
-    const long threeAtoms[3] = {1, 2, 3};
-    auto putSwap = [&](const Swap& w) {
-        if (w.atoms)
-            XChangeProperty(display, w.requestor, w.property, w.type, 32, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(threeAtoms), 3);
-        else
-            XChangeProperty(display, w.requestor, w.property, w.type, 8, PropModeReplace, w.bytes.data(),
-                            int(w.bytes.size()));
+    // A part answered with three atoms, then swapped with its bytes and back for half a second.
+    std::optional<XSelectionRequestEvent> swapped;
+    std::vector<uint8_t> swapBytes;
+    bool atoms = false;
+    Clock::time_point swapUntil;
+    auto swap = [&] {
+        const long three[3] = {1, 2, 3};
+        atoms = !atoms;
+        XChangeProperty(display, swapped->requestor, swapped->property, swapped->target, atoms ? 32 : 8,
+                        PropModeReplace, atoms ? reinterpret_cast<const unsigned char*>(three) : swapBytes.data(),
+                        atoms ? 3 : int(swapBytes.size()));
     };
     Offers offers;
     bool cut = mPace.cut;
@@ -160,12 +153,11 @@ void ClipboardOwner::serve(std::string name)
             late.pop_front();
         } else if (delayed && Clock::now() >= due) {
             event.xselectionrequest = *std::exchange(delayed, std::nullopt);
-        } else if (swap && XPending(display) == 0) {
-            swap->atoms = !swap->atoms;
-            putSwap(*swap);
+        } else if (swapped && XPending(display) == 0) {
+            swap();
             XFlush(display);
-            if (Clock::now() > swap->until)
-                swap.reset();
+            if (Clock::now() > swapUntil)
+                swapped.reset();
             continue;
         } else if (XPending(display) == 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -185,8 +177,6 @@ void ClipboardOwner::serve(std::string name)
             }
         }
         if (event.type == PropertyNotify && event.xproperty.state == PropertyDelete) {
-            if (swap && swap->requestor == event.xproperty.window && swap->property == event.xproperty.atom)
-                swap.reset();
             for (Transfer& t : transfers) {
                 if (t.requestor == event.xproperty.window && t.property == event.xproperty.atom) {
                     t.deleted = true;
@@ -229,9 +219,8 @@ void ClipboardOwner::serve(std::string name)
                             reinterpret_cast<const unsigned char*>(atoms.data()), int(atoms.size()));
             reply.property = r.property;
         } else if (offer != offers->end() && mPace.swaps) {
-            XSelectInput(display, r.requestor, PropertyChangeMask);
-            swap = Swap{r.requestor, r.property, r.target, offer->bytes, true, Clock::now() + std::chrono::seconds(2)};
-            putSwap(*swap);
+            swapped = r, swapBytes = offer->bytes, atoms = false, swapUntil = Clock::now() + std::chrono::milliseconds(500);
+            swap();
             reply.property = r.property;
         } else if (offer != offers->end() && mPace.piece == 0) {
             XChangeProperty(display, r.requestor, r.property, r.target, 8, PropModeReplace, offer->bytes.data(),

@@ -36,7 +36,7 @@ public:
         bool destroys = false;               // destroys its window when asked for a part it never answers
         bool holds = false;                  // held from before it takes the clipboard
         bool swaps = false;                  // answers a part with three atoms (32-bit), then keeps
-                                             // replacing them with its bytes and back, 2 s at most
+                                             // replacing them with its bytes and back for 0.5 s
     };
 
     // Takes the clipboard of the display (such as ":3") at once.

@@ -28,14 +28,12 @@ bool isPress(FWEventType type)
            type == kZoomEvent;
 }
 
-// A press on no window: on the menu bar, which would track the menus, or on the desk.
-bool pressOnNoWindow(const EventRecord& record)
+// Whether the mouse event is on the window; false for every place when there is none.
+bool mouseOn(const FWWindow* window, const EventRecord& record)
 {
-    if (record.what != mouseDown)
-        return false;
-    WindowRef window = nullptr;
-    FindWindow(record.where, &window);
-    return window == nullptr;
+    WindowRef under = nullptr;
+    FindWindow(record.where, &under);
+    return window != nullptr && under != nullptr && under == window->GetPDW();
 }
 
 } // namespace
@@ -245,12 +243,6 @@ void FWModalDialog::runLoop()
             mDone = true;
             break;
         }
-        if (mLeavesKeys && HostTakeUserCancel()) {
-            if (FWView* view = usableDefaultCancel())
-                cancelThrough(view);
-            mDone = true;
-            break;
-        }
         FWEvent event;
         if (nextEvent(event, headless, timersWaited ? 0 : kTimersWait)) {
             handle(event);
@@ -267,28 +259,55 @@ void FWModalDialog::runLoop()
     }
 }
 
+FWModalDialog::WaitInput FWModalDialog::NextWaitEvent(const FWWindow* wait, FWEvent& event, uint32_t sleep)
+{
+    constexpr EventMask kWaitMask = mDownMask | mUpMask | updateMask | osMask | kHostUserCancelMask;
+    EventRecord record;
+    if (!WaitNextEvent(kWaitMask, &record, sleep, nullptr))
+        return WaitInput::kNone;
+    event.mType = kNullEvent;
+    if (record.what == keyDown)
+        return WaitInput::kCancel;
+    if ((record.what == mouseDown || record.what == mouseUp) && !mouseOn(wait, record)) {
+        if (record.what == mouseDown)
+            FWSystemBeep(0);
+        return WaitInput::kEvent;
+    }
+    if (!FWEventManager::Instance()->FilterEvent(record, false, event))
+        event.mType = kNullEvent;
+    return WaitInput::kEvent;
+}
+
+void FWModalDialog::EndWaitInput()
+{
+    EventRecord record;
+    while (WaitNextEvent(mDownMask | mUpMask | kHostUserCancelMask, &record, 0, nullptr) && record.what != keyDown)
+        if (record.what == mouseDown)
+            FWSystemBeep(0);
+}
+
 // Headless waits do not block: false when the wait had nothing at all to hand out. An event
 // that needs no dispatching leaves the event null.
 bool FWModalDialog::nextEvent(FWEvent& event, bool headless, uint32_t sleep)
 {
-    if (!headless && !mLeavesKeys) {
+    // Leaving keys queued, the loop comes round often enough to see a cancel typed.
+    constexpr uint32_t kCancelWatch = 6; // ticks
+    if (mLeavesKeys) {
+        const WaitInput input = NextWaitEvent(this, event, headless ? sleep : kCancelWatch);
+        if (input == WaitInput::kCancel) {
+            if (FWView* view = usableDefaultCancel())
+                cancelThrough(view);
+            mDone = true;
+        }
+        return input != WaitInput::kNone;
+    }
+    if (!headless) {
         FWEventDispatcher::Instance()->GetEvent(event, false);
         return true;
     }
-    // Leaving keys queued, the loop comes round often enough to see a cancel typed; it takes no
-    // activation either, so that the window under it never loses it.
-    constexpr uint32_t kCancelWatch = 6; // ticks
-    const EventMask mask = mLeavesKeys ? EventMask(everyEvent & ~(keyDownMask | keyUpMask | autoKeyMask | activMask))
-                                       : EventMask(everyEvent);
     EventRecord record;
-    if (!WaitNextEvent(mask, &record, headless ? sleep : kCancelWatch, nullptr))
+    if (!WaitNextEvent(everyEvent, &record, sleep, nullptr))
         return false;
-    // The menus' tracking would take the keys left queued, and their command would run first.
-    if (mLeavesKeys && pressOnNoWindow(record)) {
-        FWSystemBeep(0);
-        event.mType = kNullEvent;
-        return true;
-    }
     if (!FWEventManager::Instance()->FilterEvent(record, false, event))
         event.mType = kNullEvent;
     return true;

@@ -44,10 +44,23 @@ public:
     void SetUnattendedAnswer(Unattended answer) { mUnattended = answer; }
 
     // A dialog that only tells of a wait takes no keys: what is typed while it is up stays queued,
-    // in order, for the window under it, which stays the key window and stays active. Escape or
-    // Command-period typed meanwhile cancels it, and is the only key it takes. No menu opens under
-    // it, so that no command runs ahead of those keys: a press on the menu bar rings the bell.
+    // in order, for the window under it, which stays the key window and stays active, a click on
+    // the dialog included. Escape or Command-period typed meanwhile cancels it, and is the only
+    // key it takes. Its input is NextWaitEvent's.
     void LeaveKeysQueued(bool leave) { mLeavesKeys = leave; }
+    bool AcceptsKeyEvents() const override { return !mLeavesKeys; }
+    // The input of a wait that leaves keys queued, from its first moment to its end, whether its
+    // window shows yet or not, taken in the order it came: the next event it handles, waiting up
+    // to sleep ticks. kCancel: Escape or Command-period was typed. Other keys, activation and the
+    // system's requests (such as quit) stay queued for after it, the keys for the window under
+    // it. A press anywhere but on the wait's window (null while it does not show) rings the bell
+    // and is dropped, a release there too, so that no menu opens and no window or command acts
+    // ahead of the keys queued; such an event comes back null.
+    enum class WaitInput { kNone, kEvent, kCancel };
+    static WaitInput NextWaitEvent(const FWWindow* wait, FWEvent& event, uint32_t sleep);
+    // At the end of a wait that ended by itself: the presses still queued were made during it and
+    // are refused as NextWaitEvent refuses them, up to a cancel typed for it, taken too.
+    static void EndWaitInput();
 
     void AllowIdleTime(bool allow) { mAllowIdleTime = allow; }
     void SetAutoFocus(bool on) { mAutoFocus = on; }

@@ -9,7 +9,6 @@
 #include "FWDynamicString.h"
 #include "FWIdleTimer.h"
 #include "FWIdleTimerManager.h"
-#include "FWEventManager.h"
 #include "FWStr.h"
 #include "FWEventDispatcher.h"
 #include "FWPlatformUtils.h"
@@ -342,30 +341,35 @@ private:
 };
 
 // Waits for the part of the type while it is on its way, with the watch and, past a second, the
-// wait with the line; false when cancelled. Keys typed meanwhile stay queued, in order, for after
-// the wait; Escape or Command-period among them cancels it.
+// wait with the line; false when cancelled. It is modal from its first moment to its end, the
+// watch's second included (FWModalDialog::NextWaitEvent): keys typed meanwhile stay queued, in
+// order, for after the wait, and Escape or Command-period among them cancels it.
 bool waitForPart(const char* type, const char* line)
 {
     const FWWatchCursorHold watch;
-    // A second with the watch alone: windows keep drawing and the clipboard's news is taken in.
-    // Headless, nobody watches: the wait shows at once for its answer.
+    // A second with the watch alone, as modal as the wait that follows: windows keep drawing and
+    // the clipboard's news is taken in. Headless, nobody watches: the wait shows at once for its
+    // answer.
     const uint32_t shown = TickCount() + 60;
     while (!HostIsHeadless() && partComing(type) && TickCount() < shown) {
-        EventRecord record;
-        const bool got = WaitNextEvent(updateMask | osMask, &record, 6, nullptr);
-        if (HostTakeUserCancel())
-            return false;
         FWEvent event;
-        if (got && FWEventManager::Instance()->FilterEvent(record, false, event))
+        const FWModalDialog::WaitInput input = FWModalDialog::NextWaitEvent(nullptr, event, 6);
+        if (input == FWModalDialog::WaitInput::kCancel)
+            return false;
+        if (input == FWModalDialog::WaitInput::kEvent && event.mType != kNullEvent)
             FWEventDispatcher::Instance()->Dispatch(event);
     }
-    if (!partComing(type))
+    if (!partComing(type)) {
+        FWModalDialog::EndWaitInput();
         return true;
+    }
     PartWait wait(type, line);
     FWIdleTimerManager::Start(&wait, 50);
-    const bool arrived = wait.Execute();
+    const bool arrived = wait.Execute(); // ended by itself, not by the user
     FWIdleTimerManager::Stop(&wait);
     wait.SendMessage(Dependable::IsBeingDeleted);
+    if (arrived)
+        FWModalDialog::EndWaitInput();
     return arrived;
 }
 

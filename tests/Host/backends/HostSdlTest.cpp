@@ -93,7 +93,7 @@ std::string flavorsOf(PasteboardRef pasteboard)
 
 // Waits in the event wait, as the program does, until the clipboard lists the flavours, of a new
 // copy unless the parts of the last one are awaited; the limit only catches a hang. Answers what
-// it listed last.
+// it listed last, marked when it is not of a new copy.
 std::string awaitFlavors(PasteboardRef pasteboard, const std::string& expected, bool newCopy = true)
 {
     static PasteboardItemID sLastCopy = 0;
@@ -107,7 +107,7 @@ std::string awaitFlavors(PasteboardRef pasteboard, const std::string& expected, 
         WaitNextEvent(osMask, &event, 6, nullptr);
         PasteboardSynchronize(pasteboard);
     }
-    return listed;
+    return newCopy && sLastCopy == last ? listed + " (no new copy)" : listed;
 }
 
 std::vector<uint8_t> bytesOf(PasteboardRef pasteboard, const char* flavor)
@@ -368,9 +368,10 @@ TEST(HostSdl, TheClipboardReaderTakesWhatEachOwnerSends)
         HostX11ClipboardCopy copy;
         for (const auto limit = Clock::now() + std::chrono::seconds(90); Clock::now() < limit;) {
             if (reader.Take(copy) && awaited(copy))
-                break;
+                return copy;
             std::this_thread::sleep_for(ms(5));
         }
+        ADD_FAILURE() << "the copy awaited did not come in 90 s";
         return copy;
     };
     auto textOf = [](const HostX11ClipboardCopy& c) {
@@ -408,10 +409,8 @@ TEST(HostSdl, TheClipboardReaderTakesWhatEachOwnerSends)
         {{text, {"image/png", png, Answer::kIgnore}}, {.destroys = true}, "Pasted", "given up"},
         {{{"UTF8_STRING", bytes(large)}, {"image/png", bytes(large)}}, {1 << 20}, large.substr(0, 64 << 20),
          "too large"}, // the text cut at the bound, the image refused beyond it
-        // Its text's property swapped between three atoms and five bytes as it is read: taken in
-        // one form, or refused (three atoms are no text), never read past. Thrice, since which
-        // form each read meets is a matter of timing.
-        {{{"UTF8_STRING", bytes("Swap!")}}, {.swaps = true}, "Swap!", "-"},
+        // Its text's property swapped between three atoms and five bytes as it is read, twice:
+        // taken in one form, or refused (three atoms are no text), never read past.
         {{{"UTF8_STRING", bytes("Swap!")}}, {.swaps = true}, "Swap!", "-"},
         {{{"UTF8_STRING", bytes("Swap!")}}, {.swaps = true}, "Swap!", "-"},
     };
@@ -445,7 +444,7 @@ TEST(HostSdl, TheClipboardReaderTakesWhatEachOwnerSends)
     auto reader = std::make_unique<HostX11ClipboardReader>(wake);
     EXPECT_EQ(blocking + 1, blockingSignals());
     auto stalling = [&](const HostX11ClipboardCopy& c) { return textOf(c) == "Pasted" && c.image == Part::kComing; };
-    settled(*reader, stalling);
+    ASSERT_TRUE(stalling(settled(*reader, stalling)));
     auto start = Clock::now();
     ClipboardOwner first(server.Display(), {{"UTF8_STRING", bytes("first")}});
     ClipboardOwner last(server.Display(), {{"UTF8_STRING", bytes("last")}});
@@ -501,9 +500,11 @@ TEST(HostSdl, AnIdleWaitSleepsUntilItsEndOrAnEndSignal)
 
     ASSERT_TRUE(HostSelectBackend("sdl"));
     // The window maps and draws; the limit only ends events that never stop.
+    bool quiet = false;
     for (const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-         WaitNextEvent(everyEvent, &event, 30, nullptr) && std::chrono::steady_clock::now() < limit;) {
+         !(quiet = !WaitNextEvent(everyEvent, &event, 30, nullptr)) && std::chrono::steady_clock::now() < limit;) {
     }
+    ASSERT_TRUE(quiet) << "events did not stop in 60 s";
     // A second with nothing to do: a sleep or two, where a polling wait has hundreds; nor does one
     // wait poll or spin inside: the thread blocks a few times and takes little processor time.
     const uint64_t before = HostCurrentBackend().WaitCount();

@@ -336,11 +336,13 @@ TEST_F(HostEventsTest, HugeBurstsAreBounded)
         HostInjectKey(47, '.', cmdKey);
         typeAll();
         EXPECT_EQ(kHostEventQueueLimit + 2, HostQueuedEventCount());
-        EXPECT_TRUE(HostTakeUserCancel());
-        EXPECT_FALSE(HostTakeUserCancel());
+        EventRecord cancel;
+        EXPECT_TRUE(WaitNextEvent(kHostUserCancelMask, &cancel, 0, nullptr));
+        EXPECT_FALSE(WaitNextEvent(kHostUserCancelMask, &cancel, 0, nullptr));
     }
-    EXPECT_TRUE(HostTakeUserCancel());
-    EXPECT_FALSE(HostTakeUserCancel());
+    EventRecord cancel;
+    EXPECT_TRUE(WaitNextEvent(kHostUserCancelMask, &cancel, 0, nullptr));
+    EXPECT_FALSE(WaitNextEvent(kHostUserCancelMask, &cancel, 0, nullptr));
     // A quit posted into a full queue still arrives, after the input that is left.
     HostPostAppleEvent(kAEQuitApplication);
     size_t count = 0;
