@@ -346,11 +346,12 @@ TEST_F(FWClipboardTest, AnEscapeInTheFirstSecondOfAWaitCancelsItBeforeTheTextCom
     HostUseSystemClock();
     setenv("DISPLAY", server.Display().c_str(), 1);
     ASSERT_TRUE(HostSelectBackend("sdl"));
-    ClipboardOwner owner(server.Display(), {{"UTF8_STRING", {'N', 'o'}}}, {.late = std::chrono::milliseconds(1)});
-    owner.held = true;
+    ClipboardOwner owner(server.Display(), {{"UTF8_STRING", {'N', 'o'}}},
+                         {.late = std::chrono::milliseconds(1), .holds = true});
     for (const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
          !clipboard->PlatformTextComing() && std::chrono::steady_clock::now() < limit;)
         FWClipboardPAC::ImportIfChanged(), WaitNextEvent(0, nullptr, 1, nullptr);
+    ASSERT_TRUE(clipboard->PlatformTextComing()) << "the copy was not seen on its way within a minute";
     EventLoopTimerRef typed = nullptr; // Escape, and the text let go, inside the wait
     InstallEventLoopTimer(GetCurrentEventLoop(), 0, 0, NewEventLoopTimerUPP([](EventLoopTimerRef, void* held) {
         HostDeliverInput({.kind = HostInputEvent::Kind::KeyDown, .keyCode = 53, .charCode = 27});

@@ -171,6 +171,7 @@ TEST(ForkflipProgram, HeadlessItWritesItsMessagesToStandardErrorAndWithoutADispl
 
     // A display that takes the connection and never answers (a server stopped, as one that hung).
     XvfbServer server;
+    ASSERT_TRUE(server.Running()) << "Xvfb did not start";
     server.Freeze(true);
     ChildProcess run({"/bin/sh", "-c", "exec \"$0\" 2>&1", FORKFLIP_PATH},
                      {"DISPLAY=" + server.Display(), "FW_HOST_BACKEND="});

@@ -60,6 +60,7 @@ protected:
     {
         if (display && !mServer)
             mServer = std::make_unique<XvfbServer>();
+        ASSERT_TRUE(!display || mServer->Running()) << "Xvfb did not start";
         Launch(display ? mServer->Display() : "", display ? "" : "headless", interruptIgnored);
         ASSERT_TRUE(WaitForLog("WINT [layouts.rsrc]")) << mRun->Output();
     }
@@ -229,8 +230,8 @@ TEST_F(DesktopRunTest, SigtermEndsItInEveryStateWithTheFileAsItWas)
     const std::string sample = TempFolder::ReadFile(FW_SAMPLE_RSRC);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
-        Start(c.display, c.interruptIgnored);
-        c.reach();
+        ASSERT_NO_FATAL_FAILURE(Start(c.display, c.interruptIgnored));
+        ASSERT_NO_FATAL_FAILURE(c.reach());
         ASSERT_FALSE(mRun->Ended(0ms)) << mRun->Output();
         kill(mRun->Pid(), c.signo);
         EXPECT_TRUE(EndedWithSuccess(10s)) << mRun->Status();
@@ -245,7 +246,7 @@ TEST_F(DesktopRunTest, SigtermEndsItInEveryStateWithTheFileAsItWas)
 
 TEST_F(DesktopRunTest, AnOpenMenuTakesTheKeysTypedMeanwhileAndEscapeClosesIt)
 {
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Start());
     Click(mFirstRow);
     Click(mOpen);
     ASSERT_TRUE(WaitForLog("closed\tWINT [layouts.rsrc]")) << TempFolder::ReadFile(mLog);
@@ -259,7 +260,7 @@ TEST_F(DesktopRunTest, AnOpenMenuTakesTheKeysTypedMeanwhileAndEscapeClosesIt)
 
 TEST_F(DesktopRunTest, APressHeldStillCostsNoProcessorTimeAndItsReleaseIsSeenAtOnce)
 {
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Start());
     // The measure starts once the program shows the Close button pressed: it is then holding the
     // press, with whatever it did before done.
     XdoSeen(" mousedown 1", mClose);
@@ -315,8 +316,10 @@ TEST_F(DesktopRunTest, WithoutADisplayItCanReachOrItsOwnResourcesItSaysSoInOneLi
         Launch(c.display, "");
         for (int wait = 0; c.lost && wait < 20000 && !Connected(); ++wait)
             std::this_thread::sleep_for(1ms);
-        if (c.lost)
+        if (c.lost) {
+            ASSERT_TRUE(Connected()) << "it did not connect in 20 s";
             mServer->End();
+        }
         ASSERT_TRUE(mRun->Ended(20s));
         EXPECT_TRUE(WIFEXITED(mRun->Status()) && WEXITSTATUS(mRun->Status()) == 1) << mRun->Status();
         const std::string errors = TempFolder::ReadFile(File("errors"));
@@ -348,7 +351,10 @@ TEST_F(DesktopRunTest, WhatItCannotReadItSaysAndGoesOnAndASignalDuringSetUpEndsI
         mRun = std::make_unique<ChildProcess>(std::vector<std::string>{mProgram, c.file}, user);
         for (int wait = 0; wait < 20000 && c.said.empty() && !Connected(); ++wait)
             std::this_thread::sleep_for(1ms);
-        if (c.file == File("newer.rsrc") && WaitForLog("WINT [newer.rsrc]")) {
+        if (c.said.empty())
+            ASSERT_TRUE(Connected()) << "it did not connect in 20 s";
+        if (c.file == File("newer.rsrc")) {
+            ASSERT_TRUE(WaitForLog("WINT [newer.rsrc]")) << TempFolder::ReadFile(mLog);
             Click(mFirstRow);
             Click(mOpen);
         }

@@ -73,6 +73,7 @@ bool drainEvents()
         }
         EndUpdate(platform);
     }
+    EXPECT_EQ(0u, HostPendingInjectedCount()) << "input still waits after 256 turns";
     return a;
 }
 

@@ -8,8 +8,11 @@
 
 namespace {
 
+volatile std::sig_atomic_t sAlarmed = 0;
+
 extern "C" void onAlarm(int)
 {
+    sAlarmed = 1;
     HostPostQuit();
 }
 
@@ -32,9 +35,17 @@ RunScript& RunScript::Then(const std::string& name, Condition ready, Action act)
 void RunScript::Start()
 {
     mDeadline = std::chrono::steady_clock::now() + mLimit;
+    sAlarmed = 0;
     std::signal(SIGALRM, onAlarm);
     alarm(unsigned(mLimit.count() + 15));
     StartIdling();
+}
+
+std::string RunScript::TimedOut() const
+{
+    if (!sAlarmed || !mTimedOut.empty())
+        return mTimedOut;
+    return (Finished() ? std::string("after the last step") : mSteps[mNext].name) + " (no idle time came)";
 }
 
 void RunScript::UseIdleTime()

@@ -25,8 +25,9 @@ public:
     void Start();
     // Whether every step ran.
     bool Finished() const { return mNext == mSteps.size(); }
-    // The name of the step that timed out, or empty.
-    const std::string& TimedOut() const { return mTimedOut; }
+    // The name of the step that timed out, or empty; marked when idle time stopped coming and the
+    // SIGALRM asked for the quit.
+    std::string TimedOut() const;
 
     void UseIdleTime() override;
 
