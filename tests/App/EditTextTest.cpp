@@ -18,6 +18,7 @@
 #include "HostScreen.h"
 #include "ProgrammerMessageRecorder.h"
 #include "SerialStream.h"
+#include "QueuedPress.h"
 
 #include <gtest/gtest.h>
 
@@ -268,9 +269,7 @@ TEST_F(EditTextTest, DraggingExtendsTheSelection)
     HostInjectMouseDown(global(1));
     HostInjectMouseMove(global(4));
     HostInjectMouseUp(global(4));
-    EventRecord record;
-    while (WaitNextEvent(everyEvent, &record, 0, nullptr) && record.what != mouseDown) {
-    }
+    TakeQueuedPress();
     click(1);
     EXPECT_EQ(std::make_pair(1, 4), sel());
 }

@@ -14,6 +14,7 @@
 #include "HostScreen.h"
 #include "PreorderTraversal.h"
 #include "Scroller.h"
+#include "QueuedPress.h"
 
 #include <gtest/gtest.h>
 
@@ -173,9 +174,7 @@ TEST_F(FWCmdViewTest, CommandClickReportsAndSpaceDragPans)
     HostInjectMouseMove(Point{to.v, to.h});
     HostInjectMouseUp(Point{to.v, to.h});
     // The event loop takes the press before the view sees it.
-    EventRecord record;
-    while (WaitNextEvent(everyEvent, &record, 0, nullptr) && record.what != mouseDown) {
-    }
+    TakeQueuedPress();
     FWEvent press(kMouseDownEvent, &window, 0);
     press.mWhere = FWPoint(200, 50);
     log->MouseDownEvent(press);

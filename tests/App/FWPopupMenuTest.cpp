@@ -14,6 +14,7 @@
 #include "HostWindows.h"
 
 #include "HostDesktopScope.h"
+#include "QueuedPress.h"
 
 #include <gtest/gtest.h>
 
@@ -175,8 +176,7 @@ TEST_F(FWPopupMenuTest, EscapeOrCommandPeriodClosesTheMenuWhichTakesTheKeysTyped
         SCOPED_TRACE(character);
         HostInjectKey(0, 'a'); // typed before the press, and left queued: not the menu's
         HostInjectMouseDown(pt(kPress.h, kPress.v));
-        for (int i = 0; i < 4 && !WaitNextEvent(mDownMask, nullptr, 0, nullptr); ++i) {
-        }
+        TakeQueuedPress(mDownMask);
         press(kPress);
         FWPopupMenu popup(makeMenu({{"One"}, {"Two"}, {"Three"}}), true);
         HostInjectMouseUp(pt(kPress.h, kPress.v)); // the menu stays open

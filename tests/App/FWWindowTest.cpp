@@ -21,6 +21,7 @@
 #include "ParentWindow.h"
 #include "TempFolder.h"
 #include "ViewTestClasses.h"
+#include "QueuedPress.h"
 
 #include <gtest/gtest.h>
 
@@ -41,17 +42,6 @@ uint32_t screenRgb(int h, int v)
 uint32_t rgbOf(const FWArgb32& c)
 {
     return uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
-}
-
-// Takes the injected press out of the event queue, as the event loop does before the window
-// sees it.
-void takePress()
-{
-    EventRecord record;
-    for (int i = 0; i < 16; ++i)
-        if (WaitNextEvent(everyEvent, &record, 0, nullptr) && record.what == mouseDown)
-            return;
-    ADD_FAILURE() << "no mouse press came";
 }
 
 FWEvent pressAt(FWWindow& window, Point where)
@@ -263,7 +253,7 @@ TEST(FWWindowDrag, DraggingMovesTheWindowAndShowsTheOutline)
     HostInjectMouseMove(Point{230, 330});
     HostInjectMouseMove(Point{260, 350});
     HostInjectMouseUp(Point{260, 350});
-    takePress();
+    TakeQueuedPress();
     FWEvent event = pressAt(window, press);
     EXPECT_TRUE(window.DragWindow(event));
     int32_t h = 0, v = 0;
@@ -283,7 +273,7 @@ TEST(FWWindowDrag, DragThatLeavesTooLittleTitleOnScreenIsRefused)
     HostInjectMouseDown(press);
     HostInjectMouseMove(Point{int16_t(210 + screen.bottom), int16_t(300 + screen.right)});
     HostInjectMouseUp(Point{int16_t(210 + screen.bottom), int16_t(300 + screen.right)});
-    takePress();
+    TakeQueuedPress();
     FWEvent event = pressAt(window, press);
     window.DragWindow(event);
     int32_t h = 0, v = 0;
@@ -304,7 +294,7 @@ TEST(FWWindowResize, CornerDragResizesWithinLimits)
     HostInjectMouseDown(press);
     HostInjectMouseMove(Point{340, 450});
     HostInjectMouseUp(Point{340, 450});
-    takePress();
+    TakeQueuedPress();
     FWEvent event = pressAt(window, press);
     EXPECT_TRUE(window.DragResizeWindow(event));
     EXPECT_EQ(FWRect(0, 0, 250, 140), window.Size());
@@ -315,7 +305,7 @@ TEST(FWWindowResize, CornerDragResizesWithinLimits)
     HostInjectMouseDown(Point{340, 450});
     HostInjectMouseMove(Point{210, 210});
     HostInjectMouseUp(Point{210, 210});
-    takePress();
+    TakeQueuedPress();
     event = pressAt(window, Point{340, 450});
     EXPECT_TRUE(window.DragResizeWindow(event));
     EXPECT_EQ(FWRect(0, 0, 78, 73), window.Size());
@@ -325,7 +315,7 @@ TEST(FWWindowResize, CornerDragResizesWithinLimits)
     HostInjectMouseDown(Point{240, 278});  // on the right edge, away from the corners
     HostInjectMouseMove(Point{260, 298});
     HostInjectMouseUp(Point{260, 298});
-    takePress();
+    TakeQueuedPress();
     event = pressAt(window, Point{240, 278});
     EXPECT_TRUE(window.DragResizeWindow(event));
     EXPECT_EQ(FWRect(0, 0, 98, 73), window.Size());
@@ -383,7 +373,7 @@ TEST(FWWindowDrag, TheOutlineFollowsTheMouseOnTheScreen)
     HostInjectMouseMove(Point{280, 380});
     HostInjectMouseMove(Point{281, 381}); // under two pixels: the outline stays
     HostInjectMouseUp(Point{281, 381});
-    takePress();
+    TakeQueuedPress();
     FWEvent event = pressAt(window, press);
     window.DragWindow(event);
     EXPECT_EQ(2, window.outlinesSeen);

@@ -24,6 +24,7 @@
 #include "ProgrammerMessageRecorder.h"
 #include "Scroller.h"
 #include "SerialStream.h"
+#include "QueuedPress.h"
 
 #include <gtest/gtest.h>
 
@@ -159,9 +160,7 @@ protected:
         for (FWPoint move : moves)
             HostInjectMouseMove(global(last = move));
         HostInjectMouseUp(global(last));
-        EventRecord record;
-        while (WaitNextEvent(everyEvent, &record, 0, nullptr) && record.what != mouseDown) {
-        }
+        TakeQueuedPress();
         FWEvent event = press(at, modifiers);
         view.MouseDownEvent(event);
     }
@@ -774,9 +773,7 @@ TEST_F(OutlineTest, TwistDownArrowsFollowThePointerAndAnimate)
         for (FWPoint move : k.moves)
             HostInjectMouseMove(global(move));
         HostInjectMouseUp(global(k.moves.empty() ? inside : k.moves.back()));
-        EventRecord record;
-        while (WaitNextEvent(everyEvent, &record, 0, nullptr) && record.what != mouseDown) {
-        }
+        TakeQueuedPress();
         FWEvent event = press(inside);
         view->MouseDownEvent(event);
         view->recording = false;

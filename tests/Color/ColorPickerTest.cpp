@@ -22,6 +22,7 @@
 #include "RadioButtonSet.h"
 #include "StaticText.h"
 #include "SwatchFolderScope.h"
+#include "QueuedPress.h"
 
 #include <gtest/gtest.h>
 
@@ -114,10 +115,7 @@ protected:
         for (FWPoint move : moves)
             HostInjectMouseMove(global(last = move));
         HostInjectMouseUp(global(last));
-        EventRecord record;
-        for (int i = 0; i < 16; ++i)
-            if (WaitNextEvent(everyEvent, &record, 0, nullptr) && record.what == mouseDown)
-                break;
+        TakeQueuedPress();
         FWEvent event(kMouseDownEvent, &window, 0);
         event.mWhere = at;
         event.mGlobalWhere = ControlTestWindow::ToGlobal(window, at);
@@ -429,10 +427,7 @@ protected:
                 HostInjectMouseMove(last = *p);
             HostInjectMouseUp(last);
         }
-        EventRecord record;
-        for (int i = 0; i < 16; ++i)
-            if (WaitNextEvent(everyEvent, &record, 0, nullptr) && record.what == mouseDown)
-                break;
+        TakeQueuedPress();
         FWEvent event(kMouseDownEvent, &w.Window(), 0);
         event.mWhere = at;
         event.mGlobalWhere = g;

@@ -19,6 +19,7 @@
 #include "PushButton.h"
 #include "QuillformApp.h"
 #include "StaticText.h"
+#include "QueuedPress.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -103,9 +104,7 @@ protected:
         for (FWPoint p : path)
             HostInjectMouseMove(global(p));
         HostInjectMouseUp(global(path.empty() ? from : path.back()), modifiers);
-        EventRecord record;
-        while (WaitNextEvent(everyEvent, &record, 0, nullptr) && record.what != mouseDown) {
-        }
+        TakeQueuedPress();
         FWEvent event(kMouseDownEvent, window, modifiers);
         event.mWhere = from;
         event.mMessage = doubleClick ? 1 : 0;

@@ -29,6 +29,7 @@
 #include "StaticText.h"
 
 #include "../Files/ResourceFileMaker.h"
+#include "QueuedPress.h"
 
 #include <cmath>
 #include <cstring>
@@ -722,9 +723,7 @@ TEST_F(ShaderDataTest, CopiesAndDeletionsOfContainersCarryTheItemsOfWhatTheyHold
         HostInjectMouseDown(global(from), modifiers);
         HostInjectMouseMove(global(to));
         HostInjectMouseUp(global(to), modifiers);
-        EventRecord record;
-        while (WaitNextEvent(everyEvent, &record, 0, nullptr) && record.what != mouseDown) {
-        }
+        TakeQueuedPress();
         FWEvent press(kMouseDownEvent, window, modifiers);
         press.mWhere = from;
         window->MouseDownEvent(press);

@@ -24,6 +24,7 @@
 #include "TIFFMaker.h"
 
 #include "../Files/ResourceFileMaker.h"
+#include "QueuedPress.h"
 
 namespace {
 
@@ -89,9 +90,7 @@ TEST_F(ShaderRunTest, ANewInterfaceItsParameterAndItsPreviewReachTheFile)
     HostInjectMouseDown(global(*window, FWPoint(20, 20)));
     HostInjectMouseMove(global(*window, FWPoint(120, 40)));
     HostInjectMouseUp(global(*window, FWPoint(120, 40)));
-    EventRecord record;
-    while (WaitNextEvent(everyEvent, &record, 0, nullptr) && record.what != mouseDown) {
-    }
+    TakeQueuedPress();
     FWEvent press(kMouseDownEvent, window, 0);
     press.mWhere = FWPoint(20, 20);
     window->MouseDownEvent(press);

@@ -6,6 +6,7 @@
 #include "HostHeadless.h"
 #include "HostScreen.h"
 #include "HostResources.h"
+#include "QueuedPress.h"
 
 #include <gtest/gtest.h>
 
@@ -699,8 +700,7 @@ TEST_F(HostMenuTracking, EscapeOrCommandPeriodClosesTheMenusWhichTakeTheKeysType
         SCOPED_TRACE(character);
         HostInjectKey(0, 'a'); // typed before the press, and left queued: not the menu's
         HostInjectMouseDown(mFileTitle);
-        for (int i = 0; i < 4 && !WaitNextEvent(mDownMask, nullptr, 0, nullptr); ++i) {
-        }
+        TakeQueuedPress(mDownMask);
         HostInjectMouseUp(mFileTitle); // the menu stays open
         HostInjectKey(124, 29);        // right arrow
         HostInjectKey(7, 'x');
