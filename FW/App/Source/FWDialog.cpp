@@ -290,10 +290,10 @@ void FWModalDialog::EndWaitInput()
 // that needs no dispatching leaves the event null.
 bool FWModalDialog::nextEvent(FWEvent& event, bool headless, uint32_t sleep)
 {
-    // Leaving keys queued, the loop comes round often enough to see a cancel typed.
-    constexpr uint32_t kCancelWatch = 6; // ticks
+    // Leaving keys queued, the loop looks at least this often whether it is done.
+    constexpr uint32_t kDoneWatch = 6; // ticks
     if (mLeavesKeys) {
-        const WaitInput input = NextWaitEvent(this, event, headless ? sleep : kCancelWatch);
+        const WaitInput input = NextWaitEvent(this, event, headless ? sleep : kDoneWatch);
         if (input == WaitInput::kCancel) {
             if (FWView* view = usableDefaultCancel())
                 cancelThrough(view);
