@@ -8,6 +8,8 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <deque>
 #include <optional>
 #include <utility>
@@ -74,7 +76,9 @@ void ClipboardOwner::Take()
     const auto limit = Clock::now() + std::chrono::seconds(60);
     for (const int wanted = ++mTakes; mTaken < wanted;) {
         if (mUnreachable || Clock::now() > limit) {
-            ADD_FAILURE() << "the clipboard's owner " << (mUnreachable ? "cannot reach its display" : "took no clipboard in a minute");
+            ADD_FAILURE() << "the clipboard's owner "
+                          << (mUnreachable ? "cannot reach its display: " + std::string(std::strerror(mUnreachableError))
+                                           : "took no clipboard in a minute");
             return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -83,7 +87,12 @@ void ClipboardOwner::Take()
 
 void ClipboardOwner::serve(std::string name)
 {
-    Display* display = XOpenDisplay(name.c_str());
+    // A server under load has turned a connection away: it is tried a few times, 3 s at most.
+    Display* display = nullptr;
+    for (int attempt = 0; attempt < 5 && (display = XOpenDisplay(name.c_str())) == nullptr; ++attempt) {
+        mUnreachableError = errno; // written before mUnreachable
+        std::this_thread::sleep_for(std::chrono::milliseconds(100 << attempt));
+    }
     if (display == nullptr) {
         mUnreachable = true;
         return;

@@ -71,6 +71,7 @@ private:
     Pace mPace;
     std::atomic<bool> mStop{false};
     std::atomic<bool> mUnreachable{false};
+    int mUnreachableError = 0; // errno of the last connection refused
     std::atomic<int> mTakes{0};
     std::atomic<int> mTaken{0};
     std::thread mThread;
